@@ -5,7 +5,9 @@
 #include "data/Folders.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -27,30 +29,138 @@ QString ModFolderOf(const QString& gameFolder) {
     return gameFolder + kSeparator + QStringLiteral("mods") + kSeparator;
 }
 
-bool IsGameFolder(const QString& folder) {
-    // An empty folder would make the test look at the root of the file system.
-    return !folder.isEmpty() && QFileInfo(GameExecutableIn(folder)).isFile();
-}
-
-// An installation key's value names the game folder without being checked; its mods folder is made.
-bool TakeInstallDir(QString value) {
-    value.replace(kForeignSeparator, kSeparator);
-    if (value.isEmpty()) {
-        return false;
-    }
-    Folders& folders = AppFolders();
-    folders.GameFolder = value;
-    folders.ModFolder = ModFolderOf(value);
-    // A folder that cannot be made is left to the later writes, which report it.
-    QDir().mkpath(value + kSeparator + QStringLiteral("mods"));
-    return true;
-}
-
 QString WithoutTrailingSeparator(QString folder) {
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))) {
         folder.chop(1);
     }
     return folder;
+}
+
+// The folder without trailing separators when `text` names an absolute folder (or a place where one
+// can be made); empty for a relative or empty text and for an existing file.
+QString UsableFolder(const QString& text) {
+#ifdef Q_OS_WIN
+    const bool absolute = (text.size() >= 3 && text.at(0).isLetter() && text.at(1) == QLatin1Char(':') &&
+                           text.at(2) == kSeparator) ||
+                          text.startsWith(QStringLiteral("\\\\"));
+#else
+    const bool absolute = text.startsWith(kSeparator);
+#endif
+    if (!absolute || text.contains(QChar())) {
+        return {};
+    }
+    const QString folder = WithoutTrailingSeparator(text);
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        return {};
+    }
+    return folder;
+}
+
+bool IsGameFolder(const QString& folder) {
+    // An empty folder would make the test look at the root of the file system.
+    return !folder.isEmpty() && QFileInfo(GameExecutableIn(folder)).isFile();
+}
+
+QString KeyValueText(const platform::InstallDirValue& value, platform::InstallKey key) {
+    QString text = FromUtf8(value.value);
+    // The launcher's value ends with a separator that is not part of the folder; a value without one
+    // keeps its last letter, which does belong to the folder.
+    if (key == platform::InstallKey::Launcher &&
+        (text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\')))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// The folder an installation key's value names on this system; empty when it names none.
+QString FolderOfKeyValue(const platform::InstallDirValue& value, platform::InstallKey key) {
+    QString text = KeyValueText(value, key);
+    if (!value.winePrefix.empty()) {
+        text = FromUtf8(platform::MapWinePath(value.winePrefix, text.toStdString()));
+    } else {
+        text.replace(kForeignSeparator, kSeparator);
+    }
+    return UsableFolder(text);
+}
+
+struct Candidate {
+    QString folder;
+    QDateTime executableTime; // invalid when the folder does not hold the game
+};
+
+Candidate CandidateFor(const QString& folder) {
+    const QFileInfo executable(GameExecutableIn(folder));
+    return {folder, executable.isFile() ? executable.lastModified() : QDateTime()};
+}
+
+// Of several folders the one whose executable is newest; when none holds the game, the first.
+QString Preferred(const QList<Candidate>& candidates) {
+    const Candidate* best = nullptr;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.executableTime.isValid() &&
+            (best == nullptr || candidate.executableTime > best->executableTime)) {
+            best = &candidate;
+        }
+    }
+    if (best != nullptr) {
+        return best->folder;
+    }
+    return candidates.isEmpty() ? QString() : candidates.first().folder;
+}
+
+// An installation key names the game folder without being checked; its mods folder is made.
+bool TakeInstallDir(platform::InstallKey key) {
+    QList<Candidate> candidates;
+    for (const platform::InstallDirValue& value : platform::ReadInstallDirs(key)) {
+        const QString folder = FolderOfKeyValue(value, key);
+        if (!folder.isEmpty()) {
+            candidates.append(CandidateFor(folder));
+        }
+    }
+    const QString folder = Preferred(candidates);
+    if (folder.isEmpty()) {
+        return false;
+    }
+    Folders& folders = AppFolders();
+    folders.GameFolder = folder;
+    folders.ModFolder = ModFolderOf(folder);
+    // A folder that cannot be made is left to the later writes, which report it.
+    QDir().mkpath(folder + kSeparator + QStringLiteral("mods"));
+    return true;
+}
+
+// The game folders of the Steam libraries ("steamapps/common/<game>" holding the game's executable).
+QList<Candidate> SteamGameFolders(const QStringList& libraries) {
+    QList<Candidate> candidates;
+    for (const QString& library : libraries) {
+        QDirIterator games(library + QStringLiteral("/steamapps/common"), QDir::Dirs | QDir::NoDotAndDotDot);
+        for (int seen = 0; games.hasNext() && seen < 4096; ++seen) {
+            const Candidate candidate = CandidateFor(games.next());
+            if (candidate.executableTime.isValid()) {
+                candidates.append(candidate);
+            }
+        }
+    }
+    return candidates;
+}
+
+// Where the browser opens: the games folder of the first Steam library, else the home folder.
+QString BrowserStartFolder(const QStringList& libraries) {
+    for (const QString& library : libraries) {
+        const QString games = library + QStringLiteral("/steamapps/common");
+        if (QFileInfo(games).isDir()) {
+            return games;
+        }
+    }
+    return QDir::homePath();
+}
+
+void TakeVerifiedGameFolder(const QString& folder) {
+    Folders& folders = AppFolders();
+    folders.GameFolder = folder;
+    folders.ModFolder = ModFolderOf(folder);
+    QDir().mkpath(folder + kSeparator + QStringLiteral("mods"));
 }
 
 } // namespace
@@ -92,8 +202,12 @@ bool FindGameFolder(GameFolderUi& ui) {
     }
 
     Folders& folders = AppFolders();
-    folders.GameFolder = FromUtf8(platform::ReadProgramValue("GameLocation"));
+    folders.GameFolder = UsableFolder(FromUtf8(platform::ReadProgramValue("GameLocation")));
     folders.ModFolder = FromUtf8(platform::ReadProgramValue("ModLocation"));
+    // A stored mods folder that is no absolute folder would send the mod to the working directory.
+    if (UsableFolder(folders.ModFolder).isEmpty()) {
+        folders.GameFolder.clear();
+    }
 
     if (!IsGameFolder(folders.GameFolder)) {
         folders.GameFolder.clear();
@@ -105,22 +219,27 @@ bool FindGameFolder(GameFolderUi& ui) {
         } catch (const platform::PlatformError&) {
             // The key is rewritten below once a folder is found; a stale one does no harm until then.
         }
-        bool found = TakeInstallDir(FromUtf8(platform::ReadInstallDir(platform::InstallKey::Publisher)));
+        bool found =
+            TakeInstallDir(platform::InstallKey::Publisher) || TakeInstallDir(platform::InstallKey::Launcher);
+        QStringList libraries;
         if (!found) {
-            QString launcherValue = FromUtf8(platform::ReadInstallDir(platform::InstallKey::Launcher));
-            launcherValue.chop(1);
-            found = TakeInstallDir(launcherValue);
+            for (const std::string& library : platform::SteamLibraryFolders()) {
+                libraries.append(FromUtf8(library));
+            }
+            const QString steamGame = Preferred(SteamGameFolders(libraries));
+            if (!steamGame.isEmpty()) {
+                TakeVerifiedGameFolder(steamGame);
+                found = true;
+            }
         }
         if (!found) {
-            const QString chosen = WithoutTrailingSeparator(
-                QDir::toNativeSeparators(ui.browseForGameFolder(GameFolderTexts::browserDescription())));
+            const QString chosen = UsableFolder(QDir::toNativeSeparators(ui.browseForGameFolder(
+                GameFolderTexts::browserDescription(), BrowserStartFolder(libraries))));
             if (!IsGameFolder(chosen)) {
                 ui.showStartError(GameFolderTexts::startErrorCaption(), GameFolderTexts::notTheGameFolder());
                 return false;
             }
-            folders.GameFolder = chosen;
-            folders.ModFolder = ModFolderOf(chosen);
-            QDir().mkpath(chosen + kSeparator + QStringLiteral("mods"));
+            TakeVerifiedGameFolder(chosen);
         }
     }
 

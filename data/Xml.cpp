@@ -328,7 +328,9 @@ bool isNameByte(char c) {
 
 // The offset of the first reference to an entity other than the five predefined ones (the parser would keep
 // it as literal text, and writing it back would change its meaning), or -1.
-qsizetype findUnknownEntity(const QByteArray& b, QByteArray* name) {
+qsizetype findUnknownEntity(const QByteArray& bytes, QByteArray* name) {
+    // A view: the scan looks at every '<' and must not copy the text behind it.
+    const QByteArrayView b(bytes);
     const qsizetype n = b.size();
     auto skipTo = [&](qsizetype from, const char* end) {
         const qsizetype at = b.indexOf(end, from);
@@ -338,13 +340,13 @@ qsizetype findUnknownEntity(const QByteArray& b, QByteArray* name) {
     while (i < n) {
         const char c = b[i];
         if (c == '<') {
-            if (b.mid(i, 4) == "<!--") {
+            if (b.sliced(i).startsWith("<!--")) {
                 i = skipTo(i + 4, "-->");
-            } else if (b.mid(i, 9) == "<![CDATA[") {
+            } else if (b.sliced(i).startsWith("<![CDATA[")) {
                 i = skipTo(i + 9, "]]>");
-            } else if (b.mid(i, 2) == "<?") {
+            } else if (b.sliced(i).startsWith("<?")) {
                 i = skipTo(i + 2, "?>");
-            } else if (b.mid(i, 9) == "<!DOCTYPE") {
+            } else if (b.sliced(i).startsWith("<!DOCTYPE")) {
                 // The internal subset declares entities; it is kept as it stands.
                 int brackets = 0;
                 char quote = 0;
@@ -377,10 +379,10 @@ qsizetype findUnknownEntity(const QByteArray& b, QByteArray* name) {
                 ++k;
             }
             if (k < n && b[k] == ';' && k > i + 1) {
-                const QByteArray entity = b.mid(i + 1, k - i - 1);
+                const QByteArrayView entity = b.sliced(i + 1, k - i - 1);
                 if (entity != "amp" && entity != "lt" && entity != "gt" && entity != "quot" &&
                     entity != "apos") {
-                    *name = entity;
+                    *name = entity.toByteArray();
                     return i;
                 }
             }

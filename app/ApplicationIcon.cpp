@@ -1,5 +1,7 @@
 #include "app/ApplicationIcon.h"
 
+#include "app/ImageCollection.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -9,9 +11,17 @@ QString ApplicationId() {
 }
 
 QIcon ApplicationIcon() {
-    QSvgRenderer svg(QStringLiteral(":/appicon/org.skylathe.Skylathe.svg"));
+    QSvgRenderer svg;
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        // Drawn ahead by the build (app/ReadyPictures.txt); from the SVG only where that is missing.
+        const QImage ready = ReadyPicture(ApplicationId(), size, size);
+        if (!ready.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(ready));
+            continue;
+        }
+        if (!svg.isValid())
+            svg.load(QStringLiteral(":/appicon/org.skylathe.Skylathe.svg"));
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

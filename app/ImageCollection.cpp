@@ -6,9 +6,14 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
+#include <QSysInfo>
+#include <QtEndian>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -29,6 +34,8 @@ QByteArray EncodePng(const QImage& picture) {
 bool ValidSize(int width, int height) {
     return width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF;
 }
+
+std::atomic<int> drawings{0};
 
 } // namespace
 
@@ -67,6 +74,7 @@ struct ImageCollection::Entry {
 
     QImage render(int width, int height) const {
         load();
+        ++drawings;
         if (renderer) {
             QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
             out.fill(Qt::transparent);
@@ -161,7 +169,10 @@ QPixmap ImageCollection::pixmap(int index, int width, int height, qreal devicePi
             return shown;
         }
     }
-    QImage picture = m_entries[index]->render(deviceWidth, deviceHeight);
+    QImage picture = ReadyPicture(m_entries[index]->name, deviceWidth, deviceHeight);
+    if (picture.isNull()) {
+        picture = m_entries[index]->render(deviceWidth, deviceHeight);
+    }
     if (picture.isNull()) {
         return {};
     }
@@ -188,6 +199,37 @@ QByteArray ImageCollection::storedPng(int index) const {
     QImageWriter writer(&buffer, "png");
     writer.write(picture.convertToFormat(QImage::Format_ARGB32));
     return bytes;
+}
+
+int ImageCollection::drawingCount() {
+    return drawings;
+}
+
+QImage ReadyPicture(const QString& name, int deviceWidth, int deviceHeight) {
+    // The build writes little-endian words, the layout of ARGB32 on such a machine.
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        return {};
+    }
+    if (!ValidSize(deviceWidth, deviceHeight)) {
+        return {};
+    }
+    const QResource ready(
+        QStringLiteral(":/ready/%1@%2x%3").arg(name.toLower()).arg(deviceWidth).arg(deviceHeight));
+    constexpr qint64 kHeader = 16;
+    if (!ready.isValid() || ready.compressionAlgorithm() != QResource::NoCompression ||
+        ready.size() != kHeader + qint64(deviceWidth) * deviceHeight * 4) {
+        return {};
+    }
+    // "RDY1", opacity, width, height; a picture without transparent pixels is shown as such, never
+    // searched for them.
+    const uchar* data = ready.data();
+    const auto word = [data](int i) { return qFromLittleEndian<quint32>(data + 4 * i); };
+    if (std::memcmp(data, "RDY1", 4) != 0 || word(1) > 1 || word(2) != quint32(deviceWidth) ||
+        word(3) != quint32(deviceHeight)) {
+        return {};
+    }
+    return QImage(data + kHeader, deviceWidth, deviceHeight, deviceWidth * 4,
+                  word(1) == 1 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage ImageFromCollection(const ImageCollection& collection, int index, int width, int height) {

@@ -55,6 +55,10 @@ public:
     // index is out of range. The bytes are the same on every run.
     QByteArray storedPng(int index) const;
 
+    // How many pictures this process has drawn from their artwork so far, across all collections: neither
+    // kept from before nor taken ready-made.
+    static int drawingCount();
+
 private:
     ImageCollection();
     struct Entry;
@@ -63,6 +67,11 @@ private:
     // and again. Large ones (the backdrops) are shown once and not kept twice.
     mutable QHash<quint64, QPixmap> m_rendered;
 };
+
+// The picture the build drew ahead for `name` (looked up without regard to letter case) at exactly
+// deviceWidth × deviceHeight pixels, in a program that carries them (app/ReadyPictures.txt); a null image
+// otherwise. The image uses the program's read-only data, without a copy.
+QImage ReadyPicture(const QString& name, int deviceWidth, int deviceHeight);
 
 // The picture named `name` from the collection, scaled to width × height; a null image (and so an empty
 // control) for a name the collection does not hold.

@@ -2,8 +2,10 @@
 #include "tests/support/DataRows.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestImages : public QObject {
@@ -144,6 +146,58 @@ private Q_SLOTS:
         const ImageCollection fresh(
             QList<QPair<QString, QString>>{{"AeroluneYard", ":/images/AeroluneYard.svg"}});
         QCOMPARE(fresh.storedPng(0), png); // the same bytes from a fresh render
+    }
+
+    // Every picture the build drew ahead is the one the collection draws at that size, pixel for pixel, and
+    // is taken instead of drawing it again; an opaque one is marked so.
+    void readyPicturesAreTheCollectionsOwn() {
+        const ImageCollection& c = ImageCollection::instance();
+        const ImageCollection icon(
+            QList<QPair<QString, QString>>{{"org.skylathe.Skylathe", ":/appicon/org.skylathe.Skylathe.svg"}});
+        // Each line of the list is there, and nothing else.
+        QFile list(SKYLATHE_READY_LIST);
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList listed;
+        for (const QString& line : QString::fromUtf8(list.readAll()).split('\n')) {
+            const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+            if (!fields.isEmpty() && !fields[0].startsWith('#'))
+                listed.append(QStringLiteral("%1@%2x%3").arg(fields[0].toLower(), fields[1], fields[2]));
+        }
+        QDirIterator ready(":/ready", QDir::Files);
+        QStringList pictures;
+        while (ready.hasNext()) {
+            const QString file = QFileInfo(ready.next()).fileName();
+            const QRegularExpressionMatch match = QRegularExpression("^(.+)@(\\d+)x(\\d+)$").match(file);
+            QVERIFY2(match.hasMatch(), qPrintable(file));
+            const QString name = match.captured(1);
+            const QSize size(match.captured(2).toInt(), match.captured(3).toInt());
+            const ImageCollection& source = icon.indexOf(name) >= 0 ? icon : c;
+            const QImage drawn = source.image(source.indexOf(name), size.width(), size.height());
+            QVERIFY2(!drawn.isNull(), qPrintable(file));
+            const QImage taken = ReadyPicture(name, size.width(), size.height());
+            QVERIFY2(!taken.isNull(), qPrintable(file));
+            QCOMPARE(taken.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            QCOMPARE(taken.hasAlphaChannel(), name != "background");
+            pictures.append(file);
+        }
+        listed.sort();
+        pictures.sort();
+        QCOMPARE(pictures, listed);
+
+        const int drawings = ImageCollection::drawingCount();
+        QCOMPARE(
+            PixmapFromCollection("BACKGROUND", 1390, 716).toImage().convertToFormat(QImage::Format_RGB32),
+            c.image(c.indexOf("Background"), 1390, 716).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(ImageCollection::drawingCount(),
+                 drawings + 1); // the comparison's own drawing, not the pixmap's
+        QVERIFY(!PixmapFromCollection("Background", 1391, 716).isNull());
+        QCOMPARE(ImageCollection::drawingCount(), drawings + 2); // another size is drawn
+
+        // Only the size asked for, and no name the collection does not hold.
+        QVERIFY(ReadyPicture("Background", 716, 1390).isNull());
+        QVERIFY(ReadyPicture("Background", 0, 0).isNull());
+        QVERIFY(ReadyPicture("kein_bild", 36, 36).isNull());
     }
 
     void renderingCost() {

@@ -2,10 +2,12 @@
 // turn of the message loop.
 #include "app/AfterFirstPaint.h"
 #include "app/Forms.h"
+#include "app/ImageCollection.h"
 #include "app/MainFormUnit.h"
 #include "tests/support/AppFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -67,6 +69,26 @@ private Q_SLOTS:
         TInfoForm* const info = InfoForm;
         CreateDialogWindows();
         QCOMPARE(InfoForm, info);
+        QCOMPARE(fixture.takeErrors(), QStringList());
+        DestroyApplicationWindows();
+    }
+
+    // At 100 % the main window's first picture is made of the pictures the build drew: none is drawn from its
+    // artwork, and what the window shows is what the artwork gives.
+    void firstWindowDrawsNoPicture() {
+        AppFixture fixture;
+        const int drawings = ImageCollection::drawingCount();
+        QVERIFY(CreateMainWindow());
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QCoreApplication::processEvents();
+        QCOMPARE(ImageCollection::drawingCount() - drawings, 0);
+
+        auto* backdrop = MainForm->findChild<QLabel*>("Background");
+        QVERIFY(backdrop != nullptr);
+        const QImage shown = backdrop->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const ImageCollection& c = ImageCollection::instance();
+        QCOMPARE(shown, c.image(c.indexOf("Background"), 1390, 716).convertToFormat(QImage::Format_RGB32));
         QCOMPARE(fixture.takeErrors(), QStringList());
         DestroyApplicationWindows();
     }

@@ -50,6 +50,18 @@ QString DisplayFontFamily() {
     return family.isEmpty() ? kFallbackFamily : family;
 }
 
+void ApplyDisplayFont(QWidget* window) {
+    QFont font(DisplayFontFamily(), 10, QFont::Bold);
+    font.setStyleHint(QFont::Serif);
+    window->setFont(font);
+    QPalette palette = window->palette();
+    const QColor text(kDisplayTextRed, kDisplayTextGreen, kDisplayTextBlue);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, text);
+    }
+    window->setPalette(palette);
+}
+
 bool InstallDisplayFont(QWidget* mainWindow) {
     const bool registered = !RegisterEmbeddedFont().isEmpty();
     if (!registered) {
@@ -58,16 +70,8 @@ bool InstallDisplayFont(QWidget* mainWindow) {
         box.setObjectName(QStringLiteral("DisplayFontMessage"));
         box.exec();
     }
-    if (mainWindow != nullptr) {
-        QFont font(DisplayFontFamily(), 10, QFont::Bold);
-        font.setStyleHint(QFont::Serif);
-        mainWindow->setFont(font);
-        QPalette palette = mainWindow->palette();
-        const QColor text(kDisplayTextRed, kDisplayTextGreen, kDisplayTextBlue);
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            palette.setColor(role, text);
-        }
-        mainWindow->setPalette(palette);
-    }
+    // A window that has them already (ApplyDisplayFont) keeps them unchanged.
+    if (mainWindow != nullptr)
+        ApplyDisplayFont(mainWindow);
     return registered;
 }

@@ -115,6 +115,8 @@ void TMainForm::SetGameRunningCheckForTests(std::function<bool(const QString&)> 
 }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TMainForm) {
+    // The controls are made in the display font; start-up step 5 tells the user when it is missing.
+    ApplyDisplayFont(this);
     ui->setupUi(this);
     SetUpValueBoxes(this);
     m_costRows = FindCostRows(this);

@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/InformationOptions.h"
 #include "app/MainFormUnit.h"
+#include "app/StartWarmUp.h"
 #include "ui/ErrorBoundary.h"
 
 #include <QApplication>
@@ -29,8 +30,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (AnswerInformationOption(argv[i], kHelp))
             return 0;
+    StartWarmUp warmUp;
     // Whatever escapes an event handler ends the user's action in the general error display.
     SkylatheApplication app(argc, argv);
+    warmUp.finish();
     QApplication::setApplicationName(QStringLiteral("Skylathe"));
     QGuiApplication::setDesktopFileName(ApplicationId());
     QApplication::setWindowIcon(ApplicationIcon());

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -35,29 +39,28 @@ bool IsWineLoader(std::string_view argv0) {
 
 } // namespace
 
-bool ReadProcFile(const std::string& path, std::string& content, std::size_t maxBytes, bool* cut) {
+namespace {
+
+// Reads an open file whole, at most `maxBytes`: from its current position, or with `positional` from its
+// beginning on every call.
+bool ReadOpenFile(int fd, bool positional, std::string& content, std::size_t maxBytes, bool* cut) {
     content.clear();
     if (cut != nullptr) {
         *cut = false;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) {
-        return false;
-    }
     std::array<char, 4096> chunk{};
-    bool ok = true;
     while (true) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        const ssize_t n = positional ? ::pread(fd, chunk.data(), chunk.size(), off_t(content.size()))
+                                     : ::read(fd, chunk.data(), chunk.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             // EAGAIN: a FIFO without a writer is empty, not a reason to wait.
-            ok = errno == EAGAIN;
-            break;
+            return errno == EAGAIN;
         }
         if (n == 0) {
-            break;
+            return true;
         }
         const std::size_t room = maxBytes - content.size();
         if (static_cast<std::size_t>(n) > room) {
@@ -65,17 +68,102 @@ bool ReadProcFile(const std::string& path, std::string& content, std::size_t max
             if (cut != nullptr) {
                 *cut = true;
             }
-            break;
+            return true;
         }
         content.append(chunk.data(), static_cast<std::size_t>(n));
         // /proc hands out a file whole as far as the buffer goes; a short read is its end, which saves the
         // read that would only say so.
         if (static_cast<std::size_t>(n) < chunk.size()) {
-            break;
+            return true;
         }
     }
+}
+
+int OpenProcFile(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+}
+
+std::atomic<std::size_t> keptOpen{0};
+
+// A quarter of the soft limit of open files, and never more than 512: the rest stays for the program.
+std::size_t MostKept() {
+    static const std::size_t most = [] {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+            return std::size_t(512);
+        }
+        return std::min<std::size_t>(512, std::size_t(limit.rlim_cur / 4));
+    }();
+    return most;
+}
+
+} // namespace
+
+bool ReadProcFile(const std::string& path, std::string& content, std::size_t maxBytes, bool* cut) {
+    const int fd = OpenProcFile(path);
+    if (fd < 0) {
+        content.clear();
+        if (cut != nullptr) {
+            *cut = false;
+        }
+        return false;
+    }
+    const bool ok = ReadOpenFile(fd, false, content, maxBytes, cut);
     ::close(fd);
     return ok;
+}
+
+KeptProcFile::~KeptProcFile() {
+    close();
+}
+
+KeptProcFile::KeptProcFile(KeptProcFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+KeptProcFile& KeptProcFile::operator=(KeptProcFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+bool KeptProcFile::open(const std::string& path) {
+    close();
+    if (keptOpen.load() >= MostKept()) {
+        return false;
+    }
+    const int fd = OpenProcFile(path);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    ++keptOpen;
+    return true;
+}
+
+void KeptProcFile::close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        --keptOpen;
+    }
+}
+
+bool KeptProcFile::read(std::string& content, std::size_t maxBytes, bool* cut) const {
+    if (m_fd < 0) {
+        content.clear();
+        return false;
+    }
+    return ReadOpenFile(m_fd, true, content, maxBytes, cut);
+}
+
+std::size_t KeptProcFile::openCount() {
+    return keptOpen.load();
 }
 
 std::vector<std::string> ProcessNames(std::string_view comm, std::string_view cmdline, bool cmdlineCut) {

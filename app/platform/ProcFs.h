@@ -19,6 +19,32 @@ constexpr std::size_t kMaxCmdlineBytes = 64 * 1024;
 // `cut` tells whether the file held more than `maxBytes`.
 bool ReadProcFile(const std::string& path, std::string& content, std::size_t maxBytes, bool* cut = nullptr);
 
+// A file of a /proc tree kept open to be read again and again: each read starts at its beginning, which
+// spares the path lookup, open and close of ReadProcFile (most of its cost). Only regular files are kept
+// (the files of /proc are), and only as many at once as the process's limit of open files comfortably
+// allows; open() is false otherwise, and the caller reads with ReadProcFile.
+class KeptProcFile {
+public:
+    KeptProcFile() = default;
+    ~KeptProcFile();
+    KeptProcFile(KeptProcFile&& other) noexcept;
+    KeptProcFile& operator=(KeptProcFile&& other) noexcept;
+    KeptProcFile(const KeptProcFile&) = delete;
+    KeptProcFile& operator=(const KeptProcFile&) = delete;
+
+    bool open(const std::string& path);
+    bool isOpen() const { return m_fd >= 0; }
+    void close();
+    // As ReadProcFile: at most `maxBytes`; false when it cannot be read (the process has ended).
+    bool read(std::string& content, std::size_t maxBytes, bool* cut = nullptr) const;
+
+    // How many are open in this process.
+    static std::size_t openCount();
+
+private:
+    int m_fd = -1;
+};
+
 // The executable names one process contributes: the kernel's process name ("comm", cut to 15 characters),
 // argv[0] from "cmdline" (under Wine and Proton the Windows path of the program, "Z:\...\Game.exe"), and
 // for a Wine loader as argv[0] ("wine64-preloader C:\...\Game.exe" while a program starts) the first

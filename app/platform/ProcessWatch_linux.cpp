@@ -25,6 +25,8 @@ struct Known {
     ProcessStat stat;
     bool haveStat = false;
     std::string comm;
+    // Its "comm", read again once a second, kept open where the limit of open files allows.
+    KeptProcFile commFile;
     std::vector<std::string> names;
     bool matches = false;
     Clock::time_point nextRead;
@@ -63,13 +65,23 @@ struct ProcessWatch::State {
     std::string wanted; // as given to the last look
     std::string commBuffer;
     std::string cmdlineBuffer;
+    // "loadavg", read at every look.
+    KeptProcFile loadavgFile;
 
     std::string folderOf(const char* pid) const { return root + "/" + pid; }
     std::string folderOf(long pid) const { return root + "/" + std::to_string(pid); }
 
-    std::string readComm(const std::string& folder) {
+    // A file read at every look or once a second, through the open file where there is one.
+    bool readKept(const std::string& path, KeptProcFile& file, std::string& content) {
         ++filesRead;
-        return ReadProcFile(folder + "/comm", commBuffer, 256) ? commBuffer : std::string();
+        if (!file.isOpen()) {
+            file.open(path);
+        }
+        return file.isOpen() ? file.read(content, 256) : ReadProcFile(path, content, 256);
+    }
+
+    std::string readComm(const std::string& folder, Known& process) {
+        return readKept(folder + "/comm", process.commFile, commBuffer) ? commBuffer : std::string();
     }
 
     void readNames(const std::string& folder, Known& process, std::string comm) {
@@ -86,7 +98,7 @@ struct ProcessWatch::State {
         ++filesRead;
         process.haveStat = ReadProcessStat(folder, process.stat);
         if (!process.stat.kernelThread) {
-            readNames(folder, process, readComm(folder));
+            readNames(folder, process, readComm(folder, process));
         }
     }
 
@@ -102,9 +114,9 @@ struct ProcessWatch::State {
         if (::stat(root.c_str(), &folder) != 0) {
             return current;
         }
-        ++filesRead;
         std::string loadavg;
-        if (!ReadProcFile(root + "/loadavg", loadavg, 256)) {
+        if (!readKept(root + "/loadavg", loadavgFile, loadavg)) {
+            loadavgFile.close();
             return current;
         }
         const auto cut = loadavg.find_last_of(' ');
@@ -169,7 +181,7 @@ struct ProcessWatch::State {
     // exec() gives a process a new kernel name (the new program's file name, or under Wine the Windows
     // program's), so the name alone tells whether the command line needs reading again.
     void reread(const std::string& folder, Known& process) {
-        std::string comm = readComm(folder);
+        std::string comm = readComm(folder, process);
         if (comm != process.comm) {
             readNames(folder, process, std::move(comm));
         }

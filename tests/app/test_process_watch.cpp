@@ -1,10 +1,12 @@
 // The game watch on a fake /proc: what it notices and when, in looks 50 ms apart on its own clock, and what a
 // look costs in files read.
+#include "app/platform/ProcFs.h"
 #include "app/platform/ProcessWatch.h"
 #include "tests/support/DataRows.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,6 +138,8 @@ private Q_SLOTS:
     void badEntriesAreSkipped_data();
     void badEntriesAreSkipped();
     void missingProcFolder();
+    void keptFilesFollowTheProcess();
+    void watchKeepsNoFileOfAnEndedProcess();
 };
 
 void TestProcessWatch::newProcessShowsAtTheNextLook_data() {
@@ -387,6 +391,47 @@ void TestProcessWatch::missingProcFolder() {
     Ticker ticker(watch);
     QVERIFY(!ticker.look());
     QCOMPARE(watch.KnownProcesses(), std::size_t(0));
+}
+
+// A kept file of the real /proc reads the process's present name after an exec and fails once the process
+// has gone; the files the watch keeps are closed with the processes it forgets.
+void TestProcessWatch::keptFilesFollowTheProcess() {
+    QProcess child;
+    child.start("/bin/sh", {"-c", "read line; exec sleep 30"});
+    QVERIFY(child.waitForStarted());
+    const std::string comm = "/proc/" + std::to_string(child.processId()) + "/comm";
+    platform::KeptProcFile file;
+    QVERIFY(file.open(comm));
+    std::string text;
+    QVERIFY(file.read(text, 256));
+    QCOMPARE(QByteArray::fromStdString(text), QByteArray("sh\n"));
+    child.write("go\n");
+    QTRY_VERIFY(file.read(text, 256) && text == "sleep\n");
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QVERIFY(!file.read(text, 256));
+    QVERIFY(text.empty());
+}
+
+void TestProcessWatch::watchKeepsNoFileOfAnEndedProcess() {
+    const std::size_t before = platform::KeptProcFile::openCount();
+    FakeProc proc;
+    addOthers(proc, 50);
+    {
+        ProcessWatch watch(proc.root());
+        Ticker ticker(watch);
+        for (int i = 0; i < 30; ++i)
+            ticker.look();
+        QCOMPARE(platform::KeptProcFile::openCount(), before + 51); // each "comm" and "loadavg"
+        for (int pid = 1000; pid < 1020; ++pid)
+            proc.remove(pid);
+        proc.reuse(1020, "helper", "/usr/bin/helper", 300);
+        for (int i = 0; i < 30; ++i)
+            ticker.look();
+        QCOMPARE(watch.KnownProcesses(), std::size_t(30));
+        QCOMPARE(platform::KeptProcFile::openCount(), before + 31);
+    }
+    QCOMPARE(platform::KeptProcFile::openCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestProcessWatch)

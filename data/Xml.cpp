@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace xmldetail {
@@ -336,10 +339,31 @@ qsizetype findUnknownEntity(const QByteArray& bytes, QByteArray* name) {
         const qsizetype at = b.indexOf(end, from);
         return at < 0 ? n : at + qsizetype(qstrlen(end));
     };
+    // Only markup and references matter: the scan goes straight to the next '<' or '&', each found with
+    // memchr and remembered until the scan has passed it.
+    const char* const data = b.data();
+    qsizetype nextMarkup = -1;
+    qsizetype nextReference = -1;
+    const auto nextOf = [&](char wanted, qsizetype from, qsizetype& found) {
+        if (found < from) {
+            const void* at = std::memchr(data + from, wanted, std::size_t(n - from));
+            found = at == nullptr ? n : qsizetype(static_cast<const char*>(at) - data);
+        }
+        return found;
+    };
     qsizetype i = 0;
     while (i < n) {
+        i = std::min(nextOf('<', i, nextMarkup), nextOf('&', i, nextReference));
+        if (i >= n) {
+            break;
+        }
         const char c = b[i];
         if (c == '<') {
+            // An ordinary tag: the markup that is no tag starts with "<!" or "<?".
+            if (i + 1 < n && b[i + 1] != '!' && b[i + 1] != '?') {
+                ++i;
+                continue;
+            }
             if (b.sliced(i).startsWith("<!--")) {
                 i = skipTo(i + 4, "-->");
             } else if (b.sliced(i).startsWith("<![CDATA[")) {

@@ -1,5 +1,6 @@
 #include "data/Error.h"
 #include "data/TextFile.h"
+#include "data/Utf8.h"
 #include "data/Xml.h"
 #include "tests/support/DataRows.h"
 
@@ -82,6 +83,54 @@ private Q_SLOTS:
         XmlDocument bad = XmlDocument::load(write(QStringLiteral("bad.xml"), "<A>"));
         QVERIFY(!bad.hasRoot());
         QVERIFY(!bad.errorText().isEmpty());
+    }
+
+    // A reference to an entity other than the five predefined ones is refused wherever the parser would keep
+    // it as text; inside comments, CDATA, processing instructions and the document type it is no reference.
+    void undeclaredEntities_data() {
+        AddColumns<QString, QString>("xml", "refused");
+        AddRow("predefined and numeric", QString("<a x=\"&quot;&apos;\">&amp;&lt;&gt;&#160;&#xA0;</a>"),
+               QString());
+        AddRow("in text", QString("<a>x&nbsp;y</a>"), QString("nbsp"));
+        AddRow("in an attribute", QString("<a x=\"&copy;\"/>"), QString("copy"));
+        AddRow("after a comment", QString("<a><!-- &x; --><b>&y;</b></a>"), QString("y"));
+        AddRow("in a comment", QString("<a><!-- &x; --></a>"), QString());
+        AddRow("in CDATA", QString("<a><![CDATA[&x;]]></a>"), QString());
+        AddRow("in a processing instruction", QString("<?p &x;?><a/>"), QString());
+        AddRow("in the document type", QString("<!DOCTYPE a [<!ENTITY x \"&y;\">]><a/>"), QString());
+        AddRow("first of two", QString("<a>&one;&two;</a>"), QString("one"));
+        AddRow("at the very end", QString("<a/>&z;"), QString("z"));
+    }
+
+    void undeclaredEntities() {
+        QFETCH(QString, xml);
+        QFETCH(QString, refused);
+        const XmlDocument doc = XmlDocument::parse(xml, "probe.xml");
+        if (refused.isEmpty()) {
+            QVERIFY2(doc.hasRoot(), qPrintable(doc.errorText()));
+        } else {
+            QVERIFY(!doc.hasRoot());
+            QVERIFY2(doc.errorText().contains(QStringLiteral("Entität „&%1;“").arg(refused)),
+                     qPrintable(doc.errorText()));
+        }
+    }
+
+    // The first byte that is no UTF-8, wherever it stands among runs of ASCII (read eight bytes at a time).
+    void firstInvalidUtf8Byte() {
+        for (int length = 0; length <= 20; ++length) {
+            const QByteArray ascii(length, 'a');
+            QCOMPARE(FindInvalidUtf8(ascii), qsizetype(-1));
+            for (int at = 0; at < length; ++at) {
+                for (const QByteArray& bad : {QByteArray("\xFF"), QByteArray("\xC3"), QByteArray("\xE2\x82"),
+                                              QByteArray("\xC0\xAF"), QByteArray("\xED\xA0\x80")}) {
+                    const QByteArray text = ascii.left(at) + bad + ascii.mid(at);
+                    QCOMPARE(FindInvalidUtf8(text), qsizetype(at));
+                }
+                const QByteArray good =
+                    ascii.left(at) + "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80" + ascii.mid(at);
+                QCOMPARE(FindInvalidUtf8(good), qsizetype(-1));
+            }
+        }
     }
 
     void queriesAttributesAndText() {

@@ -68,7 +68,20 @@ int currencyDecimals() {
     return digits > 0 ? digits : 2;
 }
 
+// The folders of this run: beside the executable, or in the user's data location for an installed program.
+Folders foldersOfThisRun() {
+    return Folders::ForProgramFolder(ProgramFolderFor(programFolderOverride().isEmpty()
+                                                          ? QCoreApplication::applicationDirPath()
+                                                          : programFolderOverride()));
+}
+
 } // namespace
+
+QStringList TMainForm::FilesOfTheFirstPicture() {
+    const QString data = foldersOfThisRun().DataFolder;
+    return {data + DataFile::HelpTexts, data + DataFile::ShipIndex, data + DataFile::Working,
+            data + DataFile::Original, data + DataFile::Products};
+}
 
 void TMainForm::showDecoration() {
     // Each picture fills its label and is drawn only where the label has none yet.
@@ -171,9 +184,7 @@ void TMainForm::FormCreate() {
     DecimalSeparatorIsPoint = separator == QStringLiteral(".");
 
     // 2. Folders beside the executable, or in the user's data location for an installed program.
-    const QString programFolder = ProgramFolderFor(
-        programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride());
-    const Folders derived = Folders::ForProgramFolder(programFolder);
+    const Folders derived = foldersOfThisRun();
     Folders& folders = AppFolders();
     folders.ProgramFolder = derived.ProgramFolder;
     folders.DataFolder = derived.DataFolder;

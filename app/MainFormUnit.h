@@ -48,6 +48,10 @@ public:
     // The product catalogue as read for the shown ship (without root when that failed).
     const XmlDocument& productCatalogue() const { return ProductDocument; }
 
+    // The data files the start-up reads for the first picture of the window, in the data folder of this run:
+    // worth reading ahead while the window is being built.
+    static QStringList FilesOfTheFirstPicture();
+
     // Test hooks: the folder start-up treats as the program folder (empty: the executable's folder), the
     // check the game watch uses instead of IsGameRunning (empty: IsGameRunning), and the decimal separator
     // the value boxes are read with instead of the system's.

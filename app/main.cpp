@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     StartWarmUp warmUp;
     // Whatever escapes an event handler ends the user's action in the general error display.
     SkylatheApplication app(argc, argv);
-    warmUp.finish();
+    warmUp.readAhead(TMainForm::FilesOfTheFirstPicture());
     QApplication::setApplicationName(QStringLiteral("Skylathe"));
     QGuiApplication::setDesktopFileName(ApplicationId());
     QApplication::setWindowIcon(ApplicationIcon());

@@ -5,15 +5,20 @@
 #include "data/TextFile.h"
 #include "data/Utf8.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace xmldetail {
@@ -564,8 +569,120 @@ std::shared_ptr<DocumentData> parseInto(const QByteArray& bytes, const QString& 
 
 XmlDocument::XmlDocument() : m_data(std::make_shared<DocumentData>()) {}
 
+// ---------------------------------------------------------------------------------------------------
+// Reading ahead
+
+namespace {
+
+// What tells that a file is still the one read: written anew or in place, one of these changes.
+struct FileIdentity {
+    qint64 size = -1;
+    QDateTime modified;
+    QDateTime changed;
+    bool operator==(const FileIdentity& other) const {
+        return size == other.size && modified == other.modified && changed == other.changed;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.size(), info.lastModified(), info.metadataChangeTime()};
+}
+
+struct ReadAheadStore {
+    struct Entry {
+        bool pending = true;
+        std::shared_ptr<DocumentData> data;
+        FileIdentity identity;
+    };
+    std::mutex mutex;
+    std::condition_variable done;
+    QHash<QString, Entry> entries;
+
+    static ReadAheadStore& instance() {
+        static ReadAheadStore store;
+        return store;
+    }
+};
+
+// The document read ahead for `path` while its file is unchanged; null otherwise. Each is taken once.
+std::shared_ptr<DocumentData> takeReadAhead(const QString& path) {
+    ReadAheadStore& store = ReadAheadStore::instance();
+    std::unique_lock lock(store.mutex);
+    if (store.entries.isEmpty()) {
+        return nullptr;
+    }
+    store.done.wait(lock, [&] {
+        const auto found = store.entries.constFind(path);
+        return found == store.entries.constEnd() || !found->pending;
+    });
+    const auto found = store.entries.constFind(path);
+    if (found == store.entries.constEnd()) {
+        return nullptr;
+    }
+    const ReadAheadStore::Entry entry = *found;
+    store.entries.erase(found);
+    lock.unlock();
+    if (!entry.data || identityOf(path) != entry.identity) {
+        return nullptr;
+    }
+    return entry.data;
+}
+
+} // namespace
+
+void XmlReadAhead::Announce(const QStringList& paths) {
+    ReadAheadStore& store = ReadAheadStore::instance();
+    const std::lock_guard lock(store.mutex);
+    for (const QString& path : paths) {
+        store.entries.insert(path, ReadAheadStore::Entry{});
+    }
+}
+
+void XmlReadAhead::ReadAnnounced() {
+    ReadAheadStore& store = ReadAheadStore::instance();
+    QStringList paths;
+    {
+        const std::lock_guard lock(store.mutex);
+        for (auto it = store.entries.cbegin(); it != store.entries.cend(); ++it) {
+            if (it->pending) {
+                paths.append(it.key());
+            }
+        }
+    }
+    for (const QString& path : paths) {
+        ReadAheadStore::Entry entry;
+        entry.pending = false;
+        try {
+            const std::optional<FileIdentity> before = identityOf(path);
+            if (before) {
+                const QByteArray bytes = ReadFileBytes(path);
+                if (identityOf(path) == before) {
+                    entry.data = parseInto(bytes, path, false);
+                    entry.identity = *before;
+                }
+            }
+        } catch (...) {
+            // Unreadable now: the load reads it again and reports what it finds.
+            entry.data.reset();
+        }
+        const std::lock_guard lock(store.mutex);
+        store.entries.insert(path, entry);
+        store.done.notify_all();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
 XmlDocument XmlDocument::load(const QString& path) {
     XmlDocument result;
+    if (std::shared_ptr<DocumentData> ahead = takeReadAhead(path)) {
+        result.m_data = std::move(ahead);
+        return result;
+    }
     result.m_data->path = path;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {

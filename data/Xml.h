@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The program's one XML layer. No other code uses pugixml directly.
@@ -23,6 +24,19 @@ using XmlNodeList = QList<XmlNode>;
 namespace xmldetail {
 struct DocumentData;
 }
+
+// Reading ahead: files read on another thread before they are asked for (the start-up reads the data files
+// of the first window while the main thread builds it). Once announced, the first XmlDocument::load of such a
+// path takes the document read ahead — waiting while it is still being read — provided the file is still
+// the one that was read (same size, modification and status-change time); otherwise, and for every later
+// load, the file is read as always. Both functions may be called from any thread.
+namespace XmlReadAhead {
+// From now on a load of one of these paths waits for ReadAnnounced (the call that reads them).
+void Announce(const QStringList& paths);
+// Reads every announced path no load has taken yet; a file that is missing or changes while it is read is
+// left to its load. Whatever happens, no load waits any more afterwards.
+void ReadAnnounced();
+} // namespace XmlReadAhead
 
 class XmlDocument {
 public:

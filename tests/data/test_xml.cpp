@@ -4,8 +4,12 @@
 #include "data/Xml.h"
 #include "tests/support/DataRows.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 class TestXml : public QObject {
     Q_OBJECT
@@ -222,6 +226,45 @@ private Q_SLOTS:
         QCOMPARE(ReadFileBytes(path), QByteArray("<?xml version=\"1.0\"?>\r\n<A>\r\n\t<B>y</B>\r\n</A>\r\n"));
         QVERIFY_THROWS_EXCEPTION(SkylatheError,
                                  doc.save(m_dir.filePath(QStringLiteral("no/such/dir/s.xml"))));
+    }
+
+    // A file read ahead is handed to its first load only while it is unchanged; a load waits for the reading
+    // that has been announced, and never sees anything but what the file holds now.
+    void readingAhead() {
+        const QByteArray first = "<A><B>first</B></A>";
+        const QString kept = write(QStringLiteral("kept.xml"), first);
+        const QString rewritten = write(QStringLiteral("rewritten.xml"), first);
+        const QString removed = write(QStringLiteral("removed.xml"), first);
+        const QString late = m_dir.filePath(QStringLiteral("late.xml"));
+        const QString broken = write(QStringLiteral("broken.xml"), "<A><B></A>");
+        const auto text = [](const QString& path) {
+            const XmlDocument doc = XmlDocument::load(path);
+            return doc.hasRoot() ? doc.root().require(QStringLiteral("B")).text() : doc.errorText();
+        };
+
+        XmlReadAhead::Announce({kept, rewritten, removed, late, broken});
+        // The loads below wait for this reading, which starts only after a while.
+        std::thread reader([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            XmlReadAhead::ReadAnnounced();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(text(kept), QStringLiteral("first"));
+        QVERIFY(waited.elapsed() >= 150);
+        reader.join();
+
+        QTest::qWait(20); // a later modification time than the reading saw
+        write(QStringLiteral("rewritten.xml"), "<A><B>other</B></A>");
+        QVERIFY(QFile::remove(removed));
+        write(QStringLiteral("late.xml"), "<A><B>late</B></A>");
+        QCOMPARE(text(rewritten), QStringLiteral("other"));
+        QVERIFY(text(removed).contains(QStringLiteral("fehlt")));
+        QCOMPARE(text(late), QStringLiteral("late"));
+        QVERIFY(text(broken).contains(QStringLiteral("broken.xml")));
+        // Handed out once: a later load reads the file.
+        write(QStringLiteral("kept.xml"), "<A><B>again</B></A>");
+        QCOMPARE(text(kept), QStringLiteral("again"));
     }
 
     void lineFiles() {

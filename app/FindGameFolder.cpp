@@ -119,9 +119,9 @@ void TakeGameFolder(const QString& folder) {
 }
 
 // An installation key names the game folder without being checked; its mods folder is made.
-bool TakeInstallDir(platform::InstallKey key) {
+bool TakeInstallDir(const std::vector<platform::InstallDirValue>& values, platform::InstallKey key) {
     QList<Candidate> candidates;
-    for (const platform::InstallDirValue& value : platform::ReadInstallDirs(key)) {
+    for (const platform::InstallDirValue& value : values) {
         const QString folder = FolderOfKeyValue(value, key);
         if (!folder.isEmpty()) {
             candidates.append(CandidateFor(folder));
@@ -217,13 +217,14 @@ bool FindGameFolder(GameFolderUi& ui) {
         } catch (const platform::PlatformError&) {
             // The key is rewritten below once a folder is found; a stale one does no harm until then.
         }
-        bool found =
-            TakeInstallDir(platform::InstallKey::Publisher) || TakeInstallDir(platform::InstallKey::Launcher);
+        const platform::GameSources sources = platform::ReadGameSources();
+        bool found = TakeInstallDir(sources.publisher, platform::InstallKey::Publisher) ||
+                     TakeInstallDir(sources.launcher, platform::InstallKey::Launcher);
         QStringList libraries;
+        for (const std::string& library : sources.steamLibraries) {
+            libraries.append(FromUtf8(library));
+        }
         if (!found) {
-            for (const std::string& library : platform::SteamLibraryFolders()) {
-                libraries.append(FromUtf8(library));
-            }
             const QString steamGame = Preferred(SteamGameFolders(libraries));
             if (!steamGame.isEmpty()) {
                 TakeGameFolder(steamGame);

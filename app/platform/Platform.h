@@ -58,17 +58,21 @@ struct InstallDirValue {
     std::string value;
     std::string winePrefix;
 };
-// Every place the key is kept, in the order they are consulted: the system's own key first (on Linux its
-// stand-in file), then, on Linux, the registry of every Wine and Proton prefix of the player. Empty
-// values are left out.
-std::vector<InstallDirValue> ReadInstallDirs(InstallKey key);
+// Everything the search for the game reads beyond the program key, read in one pass, so that no registry
+// file or library list is read twice: for each installation key every place it is kept, in the order they are
+// consulted — the system's own key first (on Linux its stand-in file), then, on Linux, the registry of every
+// Wine and Proton prefix of the player (each registry file read once for both keys); empty values are left
+// out. And the player's Steam library folders (Linux: native, Flatpak and Snap Steam; none on Windows).
+struct GameSources {
+    std::vector<InstallDirValue> publisher;
+    std::vector<InstallDirValue> launcher;
+    std::vector<std::string> steamLibraries;
+};
+GameSources ReadGameSources();
 
 // The folder of this system that a Windows path of the prefix names, through the prefix's drive links;
 // empty when it names none (no drive letter, an unmapped drive). Linux only; empty on Windows.
 std::string MapWinePath(const std::string& winePrefix, const std::string& windowsPath);
-
-// The player's Steam library folders (Linux: native, Flatpak and Snap Steam); empty where there are none.
-std::vector<std::string> SteamLibraryFolders();
 
 // ---- single-instance guard ---------------------------------------------------------------------------
 enum class GuardResult { Acquired, AlreadyRunning };

@@ -129,13 +129,14 @@ std::vector<std::string> SteamLibraries(const PlayerHome& home) {
     return libraries;
 }
 
-std::vector<std::string> WinePrefixes(const PlayerHome& home) {
+std::vector<std::string> WinePrefixes(const PlayerHome& home,
+                                      const std::vector<std::string>& steamLibraries) {
     std::vector<std::string> prefixes;
     AddRegistryPrefix(prefixes, home.winePrefix);
     if (!home.home.empty()) {
         AddRegistryPrefix(prefixes, home.home + "/.wine");
     }
-    for (const std::string& library : SteamLibraries(home)) {
+    for (const std::string& library : steamLibraries) {
         const std::string compatdata = library + "/steamapps/compatdata";
         for (const std::string& game : EntryNames(compatdata)) {
             AddRegistryPrefix(prefixes, compatdata + "/" + game + "/pfx");
@@ -158,19 +159,23 @@ std::vector<std::string> WinePrefixes(const PlayerHome& home) {
     return prefixes;
 }
 
-std::vector<InstallDirValue> InstallDirsInPrefixes(const PlayerHome& home, InstallKey key) {
-    std::vector<InstallDirValue> values;
-    for (const std::string& prefix : WinePrefixes(home)) {
+PrefixInstallDirs InstallDirsInPrefixes(const PlayerHome& home,
+                                        const std::vector<std::string>& steamLibraries) {
+    PrefixInstallDirs values;
+    for (const std::string& prefix : WinePrefixes(home, steamLibraries)) {
         const auto registry = ReadSmallFile(prefix + "/system.reg", kMaxRegistryFileBytes);
         if (!registry) {
             continue;
         }
         // A 32-bit prefix has no 32-bit view of its own: the program's keys lie directly below Software.
         const bool win32 = IsWin32Registry(*registry);
-        const char* path = key == InstallKey::Publisher ? (win32 ? kPublisherKey32 : kPublisherKey)
-                                                        : (win32 ? kLauncherKey32 : kLauncherKey);
-        if (auto value = WineRegistryString(*registry, path, "InstallDir"); value && !value->empty()) {
-            values.push_back({std::move(*value), prefix});
+        for (const InstallKey key : {InstallKey::Publisher, InstallKey::Launcher}) {
+            const char* path = key == InstallKey::Publisher ? (win32 ? kPublisherKey32 : kPublisherKey)
+                                                            : (win32 ? kLauncherKey32 : kLauncherKey);
+            if (auto value = WineRegistryString(*registry, path, "InstallDir"); value && !value->empty()) {
+                (key == InstallKey::Publisher ? values.publisher : values.launcher)
+                    .push_back({std::move(*value), prefix});
+            }
         }
     }
     return values;

@@ -27,11 +27,18 @@ struct PlayerHome {
 std::vector<std::string> SteamLibraries(const PlayerHome& home);
 
 // The Wine prefixes: $WINEPREFIX, "~/.wine", every Proton prefix ("steamapps/compatdata/*/pfx" of every
-// Steam library) and the prefixes of the Lutris games ("lutris/games/*.yml" below the configuration and
-// the data folder), in that order, each once; only folders holding a "system.reg".
-std::vector<std::string> WinePrefixes(const PlayerHome& home);
+// Steam library in `steamLibraries`, as SteamLibraries gives them) and the prefixes of the Lutris games
+// ("lutris/games/*.yml" below the configuration and the data folder), in that order, each once; only folders
+// holding a "system.reg".
+std::vector<std::string> WinePrefixes(const PlayerHome& home, const std::vector<std::string>& steamLibraries);
 
-// The "InstallDir" values of the installation key in the registry of each prefix, in prefix order.
-std::vector<InstallDirValue> InstallDirsInPrefixes(const PlayerHome& home, InstallKey key);
+// The "InstallDir" values of both installation keys in the registry of each prefix, in prefix order; each
+// registry file is read once.
+struct PrefixInstallDirs {
+    std::vector<InstallDirValue> publisher;
+    std::vector<InstallDirValue> launcher;
+};
+PrefixInstallDirs InstallDirsInPrefixes(const PlayerHome& home,
+                                        const std::vector<std::string>& steamLibraries);
 
 } // namespace platform

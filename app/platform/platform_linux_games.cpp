@@ -4,25 +4,31 @@
 #include "app/platform/PlayerHome.h"
 #include "app/platform/WinePrefixPath.h"
 
+#include <iterator>
+#include <utility>
+
 namespace platform {
 
-std::vector<InstallDirValue> ReadInstallDirs(InstallKey key) {
-    std::vector<InstallDirValue> values;
-    if (std::string own = ReadInstallDir(key); !own.empty()) {
-        values.push_back({std::move(own), std::string()});
+GameSources ReadGameSources() {
+    const PlayerHome home = PlayerHome::FromEnvironment();
+    GameSources sources;
+    sources.steamLibraries = SteamLibraries(home);
+    for (const InstallKey key : {InstallKey::Publisher, InstallKey::Launcher}) {
+        if (std::string own = ReadInstallDir(key); !own.empty()) {
+            (key == InstallKey::Publisher ? sources.publisher : sources.launcher)
+                .push_back({std::move(own), std::string()});
+        }
     }
-    for (InstallDirValue& value : InstallDirsInPrefixes(PlayerHome::FromEnvironment(), key)) {
-        values.push_back(std::move(value));
+    PrefixInstallDirs inPrefixes = InstallDirsInPrefixes(home, sources.steamLibraries);
+    for (auto [all, found] : {std::pair(&sources.publisher, &inPrefixes.publisher),
+                              std::pair(&sources.launcher, &inPrefixes.launcher)}) {
+        std::move(found->begin(), found->end(), std::back_inserter(*all));
     }
-    return values;
+    return sources;
 }
 
 std::string MapWinePath(const std::string& winePrefix, const std::string& windowsPath) {
     return MapPrefixPath(winePrefix, windowsPath);
-}
-
-std::vector<std::string> SteamLibraryFolders() {
-    return SteamLibraries(PlayerHome::FromEnvironment());
 }
 
 } // namespace platform

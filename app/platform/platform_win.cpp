@@ -197,19 +197,19 @@ std::string ReadInstallDir(InstallKey which) {
     return key ? ReadString(key.get(), L"InstallDir") : std::string();
 }
 
-std::vector<InstallDirValue> ReadInstallDirs(InstallKey which) {
-    std::string value = ReadInstallDir(which);
-    if (value.empty()) {
-        return {};
+GameSources ReadGameSources() {
+    GameSources sources;
+    for (const InstallKey which : {InstallKey::Publisher, InstallKey::Launcher}) {
+        std::string value = ReadInstallDir(which);
+        if (!value.empty()) {
+            (which == InstallKey::Publisher ? sources.publisher : sources.launcher)
+                .push_back(InstallDirValue{std::move(value), std::string()});
+        }
     }
-    return {InstallDirValue{std::move(value), std::string()}};
+    return sources;
 }
 
 std::string MapWinePath(const std::string&, const std::string&) {
-    return {};
-}
-
-std::vector<std::string> SteamLibraryFolders() {
     return {};
 }
 

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void secondCopyRefused();
     void playerHome_data();
     void playerHome();
+    void eachSourceReadOnce();
 };
 
 // Placeholders in the rows: @ = the case's temporary root.
@@ -441,6 +442,48 @@ void TestDiscovery::playerHome() {
     QCOMPARE(AppFolders().GameFolder, at(game));
     QCOMPARE(AppFolders().ModFolder, at(game) + "/mods/");
     QVERIFY(QFileInfo(at(game) + "/mods").isDir());
+}
+
+// The bytes this process has read so far (the kernel's count, /proc/self/io).
+qint64 BytesRead() {
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A search that goes on to the launcher's key and the Steam libraries reads each prefix's registry once: a
+// Proton prefix's registry runs to megabytes.
+void TestDiscovery::eachSourceReadOnce() {
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    const QString pfx = root + "/home/.local/share/Steam/steamapps/compatdata/2239550/pfx";
+    QString registry = RegistryIn(pfx, "Launcher\\\\Installs\\\\4553", "C:\\\\Velmora\\\\");
+    registry.replace("@", root);
+    for (int i = 0; i < 40000; ++i)
+        registry += QString("\n[Software\\\\Filler\\\\%1] 1733900000\n\"Value\"=\"abcdefgh\"").arg(i);
+    BuildHome({registry, "L " + pfx + "/dosdevices/c:|../drive_c", "X " + pfx + "/drive_c/Velmora|1"}, root);
+    const qint64 registryBytes = QFileInfo(pfx + "/system.reg").size();
+    QVERIFY(registryBytes > 2'000'000);
+    QDir().mkpath(root + "/home");
+    qputenv("HOME", (root + "/home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (root + "/home/.config").toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (root + "/sys").toUtf8());
+    AppFolders() = Folders::ForProgramFolder(root + "/prog");
+
+    RecordingUi ui;
+    const qint64 before = BytesRead();
+    const bool ok = FindGameFolder(ui);
+    const qint64 read = BytesRead() - before;
+    qputenv("HOME", m_emptyHome.path().toUtf8());
+
+    QVERIFY(ok);
+    QCOMPARE(AppFolders().GameFolder, pfx + "/drive_c/Velmora");
+    QVERIFY2(before >= 0 && read >= registryBytes && read < registryBytes + registryBytes / 2,
+             qPrintable(QString("%1 bytes read of a registry of %2").arg(read).arg(registryBytes)));
 }
 
 QTEST_GUILESS_MAIN(TestDiscovery)

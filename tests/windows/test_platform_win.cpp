@@ -156,10 +156,13 @@ int main(int argc, char** argv) {
           "publisher key from HKLM\\SOFTWARE\\WOW6432Node\\Kestrow\\Velmora");
     Check(platform::ReadInstallDir(platform::InstallKey::Launcher) == "D:\\Launcher\\Velmora\\",
           "launcher key from HKLM\\SOFTWARE\\WOW6432Node\\Kestrow\\Launcher\\Installs\\4553");
-    const auto dirs = platform::ReadInstallDirs(platform::InstallKey::Publisher);
-    Check(dirs.size() == 1 && dirs[0].value == "C:\\Games\\Velmora" && dirs[0].winePrefix.empty(),
+    const platform::GameSources sources = platform::ReadGameSources();
+    Check(sources.publisher.size() == 1 && sources.publisher[0].value == "C:\\Games\\Velmora" &&
+              sources.publisher[0].winePrefix.empty(),
           "the publisher key is the only place it is kept");
-    Check(platform::SteamLibraryFolders().empty() && platform::MapWinePath("C:\\x", "C:\\y").empty(),
+    Check(sources.launcher.size() == 1 && sources.launcher[0].value == "D:\\Launcher\\Velmora\\",
+          "so is the launcher key");
+    Check(sources.steamLibraries.empty() && platform::MapWinePath("C:\\x", "C:\\y").empty(),
           "no Linux sources on Windows");
 
     // The single-instance guard.

@@ -337,7 +337,7 @@ bool isNameByte(char c) {
 // The offset of the first reference to an entity other than the five predefined ones (the parser would keep
 // it as literal text, and writing it back would change its meaning), or -1.
 qsizetype findUnknownEntity(const QByteArray& bytes, QByteArray* name) {
-    // A view: the scan looks at every '<' and must not copy the text behind it.
+    // A view: nothing of the text is copied.
     const QByteArrayView b(bytes);
     const qsizetype n = b.size();
     auto skipTo = [&](qsizetype from, const char* end) {

@@ -309,10 +309,33 @@ void TMainForm::FitToScreen(QSize frame) {
     const QPoint corner(area.x() + qMax(0, (area.width() - outer.width()) / 2),
                         area.y() + qMax(0, (area.height() - outer.height()) / 2));
     // The frame's corner: the window system places it; the widget's own idea of the frame may be stale.
-    if (QWindow* handle = windowHandle())
-        handle->setFramePosition(corner);
-    else
+    QWindow* handle = windowHandle();
+    if (!handle) {
         move(corner);
+        return;
+    }
+    handle->setFramePosition(corner);
+    if (!frame.isEmpty() && isVisible()) {
+        m_placedCorner = corner;
+        ++m_placement;
+        confirmPlacement(0);
+    }
+}
+
+// A window manager that is still placing a newly shown window when it reports the frame may carry out its
+// own placement after the request above and leave the window where it chose (a screen-wide window then
+// lies partly off the screen). Until the window is seen at its corner, look again a few times and repeat
+// the request; a later placement or a window that is where it was put ends the looking.
+void TMainForm::confirmPlacement(int look) {
+    constexpr int kLooks = 5;
+    QTimer::singleShot(100 << look, this, [this, look, placement = m_placement] {
+        QWindow* handle = windowHandle();
+        if (placement != m_placement || !handle || !isVisible() || handle->framePosition() == m_placedCorner)
+            return;
+        handle->setFramePosition(m_placedCorner);
+        if (look + 1 < kLooks)
+            confirmPlacement(look + 1);
+    });
 }
 
 void TMainForm::setScrolling(bool scrolling) {

@@ -73,6 +73,7 @@ private:
     void MakeDataClick();
     void showDecoration();
     void FitToScreen(QSize frame);
+    void confirmPlacement(int look);
     void setScrolling(bool scrolling);
     // Pictures are labels: this makes a left click on `picture` (released inside it) run `handler`.
     void connectPictureClick(QWidget* picture, std::function<void()> handler);
@@ -122,6 +123,9 @@ private:
     QTimer* ProzessTimer = nullptr;
     // The scrollable area around the layout while the screen is too small for the window, else nullptr.
     QScrollArea* m_screenScroll = nullptr;
+    // Where FitToScreen last put the frame's corner once the frame was known; counts the placements.
+    QPoint m_placedCorner;
+    int m_placement = 0;
     QHash<QObject*, std::function<void()>> m_pictureClicks;
 
     // ---- program-wide state ----------------------------------------------------------------------------

@@ -334,9 +334,49 @@ bool isNameByte(char c) {
            u == '_' || u == ':' || u == '.' || u == '-';
 }
 
-// The offset of the first reference to an entity other than the five predefined ones (the parser would keep
-// it as literal text, and writing it back would change its meaning), or -1.
-qsizetype findUnknownEntity(const QByteArray& bytes, QByteArray* name) {
+// The code point a complete character reference ("&#65;", "&#x41;") at `at` names, or -1 where the text
+// there is no such reference (the parser keeps it as literal text); numbers beyond Unicode give 0x110000.
+// `end` receives the offset after its ';'.
+qint64 characterReference(QByteArrayView b, qsizetype at, qsizetype* end) {
+    qsizetype k = at + 2;
+    const bool hex = k < b.size() && b[k] == 'x';
+    if (hex) {
+        ++k;
+    }
+    const qsizetype digits = k;
+    qint64 value = 0;
+    for (; k < b.size(); ++k) {
+        const char d = b[k];
+        int digit = -1;
+        if (d >= '0' && d <= '9') {
+            digit = d - '0';
+        } else if (hex && d >= 'a' && d <= 'f') {
+            digit = d - 'a' + 10;
+        } else if (hex && d >= 'A' && d <= 'F') {
+            digit = d - 'A' + 10;
+        } else {
+            break;
+        }
+        value = std::min<qint64>(value * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    if (k == digits || k >= b.size() || b[k] != ';') {
+        return -1;
+    }
+    *end = k + 1;
+    return value;
+}
+
+// Whether the parser can keep the character a reference names: it ends its strings at a null character and
+// has no text for a surrogate or a number beyond Unicode (each would silently cut or garble the text).
+bool isKeepableCharacter(qint64 code) {
+    return code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+// The offset of the first reference the parser cannot read faithfully, or -1: a reference to an entity other
+// than the five predefined ones (the parser would keep it as literal text, and writing it back would change
+// its meaning) or a character reference to a character it cannot keep. `reference` receives the reference as
+// it stands, `character` whether it is a character reference.
+qsizetype findRefusedReference(const QByteArray& bytes, QByteArray* reference, bool* character) {
     // A view: nothing of the text is copied.
     const QByteArrayView b(bytes);
     const qsizetype n = b.size();
@@ -402,7 +442,15 @@ qsizetype findUnknownEntity(const QByteArray& bytes, QByteArray* name) {
             }
             continue;
         }
-        if (c == '&' && i + 1 < n && b[i + 1] != '#') {
+        if (c == '&' && i + 1 < n && b[i + 1] == '#') {
+            qsizetype end = i;
+            const qint64 code = characterReference(b, i, &end);
+            if (code >= 0 && !isKeepableCharacter(code)) {
+                *reference = b.sliced(i, end - i).toByteArray();
+                *character = true;
+                return i;
+            }
+        } else if (c == '&' && i + 1 < n) {
             qsizetype k = i + 1;
             while (k < n && isNameByte(b[k])) {
                 ++k;
@@ -411,7 +459,8 @@ qsizetype findUnknownEntity(const QByteArray& bytes, QByteArray* name) {
                 const QByteArrayView entity = b.sliced(i + 1, k - i - 1);
                 if (entity != "amp" && entity != "lt" && entity != "gt" && entity != "quot" &&
                     entity != "apos") {
-                    *name = entity.toByteArray();
+                    *reference = b.sliced(i, k + 1 - i).toByteArray();
+                    *character = false;
                     return i;
                 }
             }
@@ -535,13 +584,17 @@ std::shared_ptr<DocumentData> parseInto(const QByteArray& bytes, const QString& 
                                         .arg(DescribeTextPosition(utf8, nul)));
         return data;
     }
-    QByteArray entity;
-    const qsizetype reference = findUnknownEntity(utf8, &entity);
-    if (reference >= 0) {
-        data->error =
-            refused(path, QStringLiteral("In %1 steht ein Verweis auf die Entität „&%2;“, die Skylathe nicht "
-                                         "auflöst. Bitte ersetzen Sie ihn durch den gemeinten Text.")
-                              .arg(DescribeTextPosition(utf8, reference), QString::fromUtf8(entity)));
+    QByteArray reference;
+    bool character = false;
+    const qsizetype at = findRefusedReference(utf8, &reference, &character);
+    if (at >= 0) {
+        const QString what =
+            character
+                ? QStringLiteral("In %1 steht der Zeichenverweis „%2“ auf ein Zeichen, das es in XML nicht "
+                                 "gibt; die Datei ist beschädigt.")
+                : QStringLiteral("In %1 steht ein Verweis auf die Entität „%2“, die Skylathe nicht "
+                                 "auflöst. Bitte ersetzen Sie ihn durch den gemeinten Text.");
+        data->error = refused(path, what.arg(DescribeTextPosition(utf8, at), QString::fromUtf8(reference)));
         return data;
     }
     const pugi::xml_parse_result result =

@@ -90,23 +90,35 @@ private Q_SLOTS:
     }
 
     // A reference to an entity other than the five predefined ones is refused wherever the parser would keep
-    // it as text; inside comments, CDATA, processing instructions and the document type it is no reference.
-    void undeclaredEntities_data() {
+    // it as literal text, and so is a character reference to a character the parser cannot keep (it would cut
+    // the text at a null character or garble it); inside comments, CDATA, processing instructions and the
+    // document type neither is a reference. What is no complete reference stays text.
+    void refusedReferences_data() {
         AddColumns<QString, QString>("xml", "refused");
-        AddRow("predefined and numeric", QString("<a x=\"&quot;&apos;\">&amp;&lt;&gt;&#160;&#xA0;</a>"),
+        AddRow("predefined and numeric",
+               QString("<a x=\"&quot;&apos;&#65;\">&amp;&lt;&gt;&#160;&#xA0;&#x10FFFF;&#xd7ff;&#1;</a>"),
                QString());
-        AddRow("in text", QString("<a>x&nbsp;y</a>"), QString("nbsp"));
-        AddRow("in an attribute", QString("<a x=\"&copy;\"/>"), QString("copy"));
-        AddRow("after a comment", QString("<a><!-- &x; --><b>&y;</b></a>"), QString("y"));
-        AddRow("in a comment", QString("<a><!-- &x; --></a>"), QString());
-        AddRow("in CDATA", QString("<a><![CDATA[&x;]]></a>"), QString());
-        AddRow("in a processing instruction", QString("<?p &x;?><a/>"), QString());
+        AddRow("in text", QString("<a>x&nbsp;y</a>"), QString("&nbsp;"));
+        AddRow("in an attribute", QString("<a x=\"&copy;\"/>"), QString("&copy;"));
+        AddRow("after a comment", QString("<a><!-- &x; --><b>&y;</b></a>"), QString("&y;"));
+        AddRow("in a comment", QString("<a><!-- &x; &#0; --></a>"), QString());
+        AddRow("in CDATA", QString("<a><![CDATA[&x;&#0;]]></a>"), QString());
+        AddRow("in a processing instruction", QString("<?p &x; &#0;?><a/>"), QString());
         AddRow("in the document type", QString("<!DOCTYPE a [<!ENTITY x \"&y;\">]><a/>"), QString());
-        AddRow("first of two", QString("<a>&one;&two;</a>"), QString("one"));
-        AddRow("at the very end", QString("<a/>&z;"), QString("z"));
+        AddRow("first of two", QString("<a>&one;&two;</a>"), QString("&one;"));
+        AddRow("at the very end", QString("<a/>&z;"), QString("&z;"));
+        AddRow("null character in text", QString("<a>x&#0;y</a>"), QString("&#0;"));
+        AddRow("null character, hex and padded", QString("<a>x&#x0000;y</a>"), QString("&#x0000;"));
+        AddRow("null character in an attribute", QString("<a b=\"x&#00;y\"/>"), QString("&#00;"));
+        AddRow("surrogate", QString("<a>&#xD800;</a>"), QString("&#xD800;"));
+        AddRow("beyond Unicode", QString("<a>&#x110000;</a>"), QString("&#x110000;"));
+        AddRow("number too long for any type", QString("<a>&#99999999999999999999999;</a>"),
+               QString("&#99999999999999999999999;"));
+        AddRow("incomplete or malformed, kept as text", QString("<a>&#; &#x; &#0 &#12a; &#xZZ;</a>"),
+               QString());
     }
 
-    void undeclaredEntities() {
+    void refusedReferences() {
         QFETCH(QString, xml);
         QFETCH(QString, refused);
         const XmlDocument doc = XmlDocument::parse(xml, "probe.xml");
@@ -114,7 +126,7 @@ private Q_SLOTS:
             QVERIFY2(doc.hasRoot(), qPrintable(doc.errorText()));
         } else {
             QVERIFY(!doc.hasRoot());
-            QVERIFY2(doc.errorText().contains(QStringLiteral("Entität „&%1;“").arg(refused)),
+            QVERIFY2(doc.errorText().contains(QStringLiteral("„%1“").arg(refused)),
                      qPrintable(doc.errorText()));
         }
     }

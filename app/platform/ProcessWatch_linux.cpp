@@ -7,9 +7,12 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <functional>
 #include <iterator>
+#include <queue>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -54,9 +57,21 @@ Clock::duration SpreadOver(Clock::duration interval, long pid) {
 
 } // namespace
 
+// When a process is due to be read again. The queue holds one entry per setting of a process's nextRead;
+// an entry whose time no longer equals the process's nextRead (read again since, or gone) is dropped
+// when it comes up.
+using Due = std::pair<Clock::time_point, long>;
+using DueQueue = std::priority_queue<Due, std::vector<Due>, std::greater<Due>>;
+
 struct ProcessWatch::State {
     std::string root;
     std::unordered_map<long, Known> known;
+    // A look without a listing takes the due processes from here instead of going through all of them.
+    DueQueue dueQueue;
+    // The ids of the processes whose names match: a look checks these alone for an ended game.
+    std::vector<long> matching;
+    // Whether a name was read, a process forgotten or the wanted name changed since `matching` was made.
+    bool matchingStale = true;
     unsigned look = 0;
     std::size_t filesRead = 0;
     bool listed = false;
@@ -92,6 +107,44 @@ struct ProcessWatch::State {
             ProcessNames(comm, haveCmdline ? std::string_view(cmdlineBuffer) : std::string_view(), cut);
         process.comm = std::move(comm);
         process.matches = AnyExecutableMatches(process.names, wanted);
+        matchingStale = true;
+    }
+
+    void schedule(long pid, Known& process, Clock::time_point when) {
+        process.nextRead = when;
+        dueQueue.emplace(when, pid);
+    }
+
+    // Rereads the known processes that are due, in the order of their time; or, right after a listing that
+    // has read them, only drops the entries it left behind.
+    void rereadDue(Clock::time_point now, bool justListed) {
+        while (!dueQueue.empty() && dueQueue.top().first <= now) {
+            const auto [when, pid] = dueQueue.top();
+            const auto found = known.find(pid);
+            if (found == known.end() || found->second.nextRead != when || !due(found->second, now)) {
+                // Left behind (the process read again since, or gone), or a process never read again (an
+                // ended one, a thread of the kernel).
+                dueQueue.pop();
+                continue;
+            }
+            if (justListed) {
+                // Only one seen for the first time by this listing can be due already: at the next look.
+                return;
+            }
+            dueQueue.pop();
+            reread(folderOf(pid), found->second);
+            schedule(pid, found->second, now + kRereadInterval);
+        }
+    }
+
+    void makeMatching() {
+        matching.clear();
+        for (const auto& [pid, process] : known) {
+            if (process.matches) {
+                matching.push_back(pid);
+            }
+        }
+        matchingStale = false;
     }
 
     void readNew(const std::string& folder, Known& process) {
@@ -148,7 +201,8 @@ struct ProcessWatch::State {
             if (isNew) {
                 process.inode = entry->d_ino;
                 readNew(folderOf(entry->d_name), process);
-                process.nextRead = now + (firstLook ? SpreadOver(kRereadInterval, pid) : kYoungRereadDelay);
+                schedule(pid, process,
+                         now + (firstLook ? SpreadOver(kRereadInterval, pid) : kYoungRereadDelay));
                 continue;
             }
             if (process.inode != entry->d_ino) {
@@ -162,18 +216,23 @@ struct ProcessWatch::State {
                     process.inode = entry->d_ino;
                     process.seenInLook = thisLook;
                     readNew(folder, process);
-                    process.nextRead = now + kYoungRereadDelay;
+                    schedule(pid, process, now + kYoungRereadDelay);
                     continue;
                 }
             }
             if (due(process, now)) {
                 reread(folderOf(entry->d_name), process);
-                process.nextRead = now + kRereadInterval;
+                schedule(pid, process, now + kRereadInterval);
             }
         }
         ::closedir(dir);
         for (auto it = known.begin(); it != known.end();) {
-            it = it->second.seenInLook == thisLook ? std::next(it) : known.erase(it);
+            if (it->second.seenInLook == thisLook) {
+                ++it;
+            } else {
+                matchingStale = matchingStale || it->second.matches;
+                it = known.erase(it);
+            }
         }
         return true;
     }
@@ -205,38 +264,43 @@ bool ProcessWatch::IsRunning(const std::string& wanted, Clock::time_point now) {
         for (auto& [pid, process] : s.known) {
             process.matches = AnyExecutableMatches(process.names, wanted);
         }
+        s.matchingStale = true;
     }
     // Taken before the listing, so that a change during it shows at the next look.
     const TableMark mark = s.readMark();
     // An invalid mark differs from every mark, the unset one of the first look included.
-    if (mark != s.mark || now >= s.nextListing) {
+    const bool listing = mark != s.mark || now >= s.nextListing;
+    if (listing) {
         if (!s.list(now)) {
+            s.dueQueue = DueQueue();
+            s.matching.clear();
             return false;
         }
         s.mark = mark;
         s.nextListing = now + kRereadInterval;
-    } else {
-        // No process has come or gone: only the known ones that are due are read again.
-        for (auto& [pid, process] : s.known) {
-            if (State::due(process, now)) {
-                s.reread(s.folderOf(pid), process);
-                process.nextRead = now + kRereadInterval;
-            }
-        }
     }
+    // Without a listing: the known processes that are due are read again. After one: the listing has read
+    // them, and the entries it left behind go.
+    s.rereadDue(now, listing);
 
+    if (s.matchingStale) {
+        s.makeMatching();
+    }
     bool running = false;
-    for (auto& [pid, process] : s.known) {
-        if (process.matches) {
-            // A game that has ended but whose parent has not yet collected it still has its folder.
-            ProcessStat stat;
-            ++s.filesRead;
-            if (ReadProcessStat(s.folderOf(pid), stat) && stat.ended) {
-                process.stat.ended = true;
-                process.matches = false;
-            } else {
-                running = true;
-            }
+    for (const long pid : s.matching) {
+        const auto found = s.known.find(pid);
+        if (found == s.known.end() || !found->second.matches) {
+            continue;
+        }
+        Known& process = found->second;
+        // A game that has ended but whose parent has not yet collected it still has its folder.
+        ProcessStat stat;
+        ++s.filesRead;
+        if (ReadProcessStat(s.folderOf(pid), stat) && stat.ended) {
+            process.stat.ended = true;
+            process.matches = false;
+        } else {
+            running = true;
         }
     }
     return running;

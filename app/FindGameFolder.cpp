@@ -259,7 +259,7 @@ bool FindGameFolder(GameFolderUi& ui) {
         // The folders are known, so the program can run; only the next start has to search again.
         ui.showStartError(GameFolderTexts::startErrorCaption(),
                           QStringLiteral("Die Programmeinstellungen können nicht gespeichert werden.\n\n") +
-                              FromUtf8(error.what()));
+                              PlatformErrorText(error));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "app/platform/ProcessMatch.h"
 #include "app/platform/ProcessWatch.h"
 #include "data/Error.h"
+#include "data/SystemError.h"
 
 QString GameExecutableName() {
     return QStringLiteral("Velmora.exe");
@@ -31,6 +32,13 @@ QString GetCurrentUserName() {
     try {
         return QString::fromStdString(platform::CurrentUserName());
     } catch (const platform::PlatformError& error) {
-        throw SkylatheError(QString::fromStdString(error.what()));
+        throw SkylatheError(PlatformErrorText(error));
     }
+}
+
+QString PlatformErrorText(const platform::PlatformError& error) {
+    if (error.code() == 0) {
+        return QString::fromStdString(error.what());
+    }
+    return QString::fromStdString(error.context()) + QStringLiteral(": ") + SystemErrorText(error.code());
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+class PlatformError;
+}
+
 // Small services several parts of the program use. They sit on the platform layer.
 
 // The file name of the game's executable, as the game watch and the generation run look for it.
@@ -22,3 +26,7 @@ QString GetProgramVersion();
 
 // The logon name of the account the program runs as. Throws SkylatheError when the system call fails.
 QString GetCurrentUserName();
+
+// The message of a failed system call for the user, in German throughout: the layer's context followed by
+// the program's German reason and advice where the system gave an error number.
+QString PlatformErrorText(const platform::PlatformError& error);

@@ -12,10 +12,23 @@
 
 namespace platform {
 
-// A failing system call; the message is German and names the file or key concerned.
+// A failing system call; the message is German and names the file or key concerned. Where the system gave
+// an error number (errno, on Linux), the error carries it beside the German context, so that the program
+// can put its own German reason after the context instead of the system's text; what() is the context with
+// the system's text.
 class PlatformError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PlatformError(const std::string& message) : std::runtime_error(message), m_context(message) {}
+    PlatformError(const std::string& context, int code, const std::string& systemText)
+        : std::runtime_error(context + ": " + systemText), m_context(context), m_code(code) {}
+    // The German context ("Die Datei "…" kann nicht geschrieben werden"), or the whole message.
+    const std::string& context() const { return m_context; }
+    // The errno value; 0 where the error carries none.
+    int code() const { return m_code; }
+
+private:
+    std::string m_context;
+    int m_code = 0;
 };
 
 // The executable names of all running processes, one snapshot. A process may contribute several names

@@ -21,8 +21,9 @@
 namespace platform {
 namespace {
 
-std::string SystemText(int error) {
-    return std::strerror(error);
+// A failed call's error with the errno value it left.
+PlatformError SystemError(const std::string& context, int error) {
+    return PlatformError(context, error, std::strerror(error));
 }
 
 std::string EnvOr(const char* name, const std::string& fallback) {
@@ -114,8 +115,8 @@ void MakeFolders(const std::string& folder) {
         }
         path += part;
         if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-            throw PlatformError("Der Ordner \"" + path +
-                                "\" kann nicht angelegt werden: " + SystemText(errno));
+            const int error = errno;
+            throw SystemError("Der Ordner \"" + path + "\" kann nicht angelegt werden", error);
         }
         path += '/';
     }
@@ -131,7 +132,8 @@ void WriteAtomically(const std::string& path, const std::string& content) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        throw PlatformError("Die Datei \"" + path + "\" kann nicht geschrieben werden: " + SystemText(errno));
+        const int error = errno;
+        throw SystemError("Die Datei \"" + path + "\" kann nicht geschrieben werden", error);
     }
     const char* data = content.data();
     size_t left = content.size();
@@ -159,7 +161,7 @@ void WriteAtomically(const std::string& path, const std::string& content) {
     }
     if (error != 0) {
         ::unlink(temp.c_str());
-        throw PlatformError("Die Datei \"" + path + "\" kann nicht geschrieben werden: " + SystemText(error));
+        throw SystemError("Die Datei \"" + path + "\" kann nicht geschrieben werden", error);
     }
 }
 
@@ -199,7 +201,8 @@ std::string ReadProgramValue(const std::string& name) {
 void DeleteProgramKey() {
     const std::string path = ProgramKeyFile();
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        throw PlatformError("Die Datei \"" + path + "\" kann nicht gelöscht werden: " + SystemText(errno));
+        const int error = errno;
+        throw SystemError("Die Datei \"" + path + "\" kann nicht gelöscht werden", error);
     }
 }
 
@@ -213,6 +216,12 @@ void WriteProgramValues(const NamedValues& values) {
                                 "\" gespeichert werden, er enthält einen Zeilenumbruch.");
         }
         content += name + "=" + value + "\n";
+    }
+    // Every start stores the values; a start that finds them current writes nothing. That spares a disk write
+    // and its flush at each start, and a full or write-protected disk is no error while nothing changed.
+    std::string stored;
+    if (ReadWholeFile(ProgramKeyFile(), stored) && stored == content) {
+        return;
     }
     WriteAtomically(ProgramKeyFile(), content);
 }
@@ -246,8 +255,8 @@ GuardResult AcquireSingleInstanceGuard() {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        throw PlatformError("Die Sperrdatei \"" + path +
-                            "\" kann nicht angelegt werden: " + SystemText(errno));
+        const int error = errno;
+        throw SystemError("Die Sperrdatei \"" + path + "\" kann nicht angelegt werden", error);
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) {
@@ -258,8 +267,7 @@ GuardResult AcquireSingleInstanceGuard() {
         if (error == EWOULDBLOCK) {
             return GuardResult::AlreadyRunning;
         }
-        throw PlatformError("Die Sperrdatei \"" + path +
-                            "\" kann nicht gesperrt werden: " + SystemText(error));
+        throw SystemError("Die Sperrdatei \"" + path + "\" kann nicht gesperrt werden", error);
     }
     // Held until the process ends; the system releases the lock with the descriptor.
     heldLock = fd;

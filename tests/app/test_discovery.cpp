@@ -2,12 +2,14 @@
 #include "app/Services.h"
 #include "data/Folders.h"
 #include "tests/support/DataRows.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void playerHome_data();
     void playerHome();
     void eachSourceReadOnce();
+    void storedValuesOnAFullDisk_data();
+    void storedValuesOnAFullDisk();
 };
 
 // Placeholders in the rows: @ = the case's temporary root.
@@ -486,5 +490,61 @@ void TestDiscovery::eachSourceReadOnce() {
              qPrintable(QString("%1 bytes read of a registry of %2").arg(read).arg(registryBytes)));
 }
 
-QTEST_GUILESS_MAIN(TestDiscovery)
+void TestDiscovery::storedValuesOnAFullDisk_data() {
+    AddColumns<bool, QString>("sameProgramFolder", "message");
+    AddRow("values current: nothing to write, no message", true, "");
+    AddRow("program folder moved: the failed write is reported", false,
+           GameFolderTexts::startErrorCaption() +
+               "|Die Programmeinstellungen können nicht gespeichert werden.\n\nDie Datei \"@/Skylathe/"
+               "ProgramKey.ini\" kann nicht geschrieben werden: Auf dem Datenträger ist kein Platz mehr "
+               "frei. Bitte "
+               "schaffen Sie Platz auf dem Datenträger und versuchen Sie es dann erneut.");
+}
+
+// A start stores the program values; on a full disk it writes only when they changed, and the stored key
+// stays byte for byte either way.
+void TestDiscovery::storedValuesOnAFullDisk() {
+    QFETCH(bool, sameProgramFolder);
+    QFETCH(QString, message);
+    if (!fulldisk::namespaceProblem().isEmpty()) {
+        QSKIP(qPrintable("Kein privater Mount-Namensraum: " + fulldisk::namespaceProblem()));
+    }
+    QTemporaryDir tmp;
+    const QString config = tmp.path() + "/config";
+    QDir().mkpath(config);
+    if (!fulldisk::mountTinyDisk(config, 65536).isEmpty()) {
+        QSKIP("Im privaten Namensraum lässt sich kein tmpfs einhängen.");
+    }
+    const auto unmount = qScopeGuard([&] { fulldisk::unmount(config); });
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (tmp.path() + "/sys").toUtf8());
+    MakeGame(tmp.path() + "/game");
+    WriteFile(config + "/Skylathe/ProgramKey.ini",
+              ("GameLocation=" + tmp.path() + "/game\nModLocation=" + tmp.path() + "/game/mods/\n").toUtf8());
+    AppFolders() = Folders::ForProgramFolder(tmp.path() + "/prog");
+    RecordingUi first;
+    QVERIFY(FindGameFolder(first));
+    QCOMPARE(first.shown, QStringList());
+
+    fulldisk::fill(config);
+    const auto stored = [&] {
+        QFile f(config + "/Skylathe/ProgramKey.ini");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = stored();
+    QVERIFY(before.contains(("PrgPath=" + tmp.path() + "/prog/\n").toUtf8()));
+    AppFolders() = Folders::ForProgramFolder(tmp.path() + (sameProgramFolder ? "/prog" : "/moved"));
+    RecordingUi second;
+    QVERIFY(FindGameFolder(second)); // the folders are known: the program runs either way
+    QCOMPARE(second.shown.join(";"), QString(message).replace('@', config));
+    QCOMPARE(stored(), before);
+    QCOMPARE(QDir(config + "/Skylathe").entryList(QDir::Files | QDir::Hidden), QStringList{"ProgramKey.ini"});
+}
+
+int main(int argc, char* argv[]) {
+    fulldisk::enterPrivateMountNamespace();
+    QCoreApplication app(argc, argv);
+    TestDiscovery test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_discovery.moc"

@@ -239,7 +239,9 @@ void TMainForm::FormCreate() {
 void TMainForm::ProzessTimerTimer() {
     const QString game = GameExecutableName();
     const bool running = gameRunningOverride() ? gameRunningOverride()(game) : IsGameRunningWatched(game);
-    ui->VelmoraLabel->setVisible(running);
+    // Twenty times a second: the label is touched only when the answer changes.
+    if (ui->VelmoraLabel->isHidden() == running)
+        ui->VelmoraLabel->setVisible(running);
 }
 
 void TMainForm::CloseBtnClick() {

@@ -55,6 +55,33 @@ Clock::duration SpreadOver(Clock::duration interval, long pid) {
     return interval * static_cast<long long>(step) / 1000;
 }
 
+// The process folder, kept open between looks: a look takes its link count through the open folder and a
+// listing rewinds it, instead of walking the path anew twenty times a second.
+class KeptFolder {
+public:
+    KeptFolder() = default;
+    KeptFolder(const KeptFolder&) = delete;
+    KeptFolder& operator=(const KeptFolder&) = delete;
+    ~KeptFolder() { close(); }
+
+    // The open folder, opened first where it is not; null when it cannot be opened.
+    DIR* get(const std::string& path) {
+        if (m_dir == nullptr) {
+            m_dir = ::opendir(path.c_str());
+        }
+        return m_dir;
+    }
+    void close() {
+        if (m_dir != nullptr) {
+            ::closedir(m_dir);
+            m_dir = nullptr;
+        }
+    }
+
+private:
+    DIR* m_dir = nullptr;
+};
+
 } // namespace
 
 // When a process is due to be read again. The queue holds one entry per setting of a process's nextRead;
@@ -82,6 +109,7 @@ struct ProcessWatch::State {
     std::string cmdlineBuffer;
     // "loadavg", read at every look.
     KeptProcFile loadavgFile;
+    KeptFolder rootFolder;
 
     std::string folderOf(const char* pid) const { return root + "/" + pid; }
     std::string folderOf(long pid) const { return root + "/" + std::to_string(pid); }
@@ -164,7 +192,10 @@ struct ProcessWatch::State {
     TableMark readMark() {
         TableMark current;
         struct stat folder {};
-        if (::stat(root.c_str(), &folder) != 0) {
+        DIR* dir = rootFolder.get(root);
+        // A folder removed since it was opened (no links left) is opened anew at the next look.
+        if (dir == nullptr || ::fstat(::dirfd(dir), &folder) != 0 || folder.st_nlink == 0) {
+            rootFolder.close();
             return current;
         }
         std::string loadavg;
@@ -182,11 +213,12 @@ struct ProcessWatch::State {
     // Lists the process folders: reads the new ones, again the known ones that are due, and forgets those
     // that have gone. False when the folder cannot be listed.
     bool list(Clock::time_point now) {
-        DIR* dir = ::opendir(root.c_str());
+        DIR* dir = rootFolder.get(root);
         if (dir == nullptr) {
             known.clear();
             return false;
         }
+        ::rewinddir(dir);
         listed = true;
         const bool firstLook = look == 0;
         const unsigned thisLook = ++look;
@@ -225,7 +257,6 @@ struct ProcessWatch::State {
                 schedule(pid, process, now + kRereadInterval);
             }
         }
-        ::closedir(dir);
         for (auto it = known.begin(); it != known.end();) {
             if (it->second.seenInLook == thisLook) {
                 ++it;

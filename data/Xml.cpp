@@ -262,6 +262,17 @@ QString parserReason(pugi::xml_parse_status status) {
     }
 }
 
+// Whether nothing but white space follows the position.
+bool onlySpaceFrom(const QByteArray& text, qsizetype at) {
+    for (qsizetype i = std::max<qsizetype>(at, 0); i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            return false;
+        }
+    }
+    return true;
+}
+
 QByteArray declaredEncoding(const QByteArray& bytes) {
     // Only the declaration itself, not a processing instruction whose name merely starts with "xml".
     if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !QChar::isSpace(uchar(bytes[5]))) {
@@ -601,8 +612,16 @@ std::shared_ptr<DocumentData> parseInto(const QByteArray& bytes, const QString& 
         data->doc.load_buffer(utf8.constData(), size_t(utf8.size()), kParseOptions, pugi::encoding_utf8);
     QString reason;
     if (!result) {
+        // Stopped at the end of the text (the parser names the last byte): the file was cut off, whatever the
+        // parser found missing there (an end tag, the rest of an attribute or comment); its own reason would
+        // name a mismatch.
+        const bool cutOff = result.status != pugi::status_no_document_element &&
+                            result.status != pugi::status_out_of_memory &&
+                            onlySpaceFrom(utf8, qsizetype(result.offset) + 1);
         reason = QStringLiteral("%1 (%2).")
-                     .arg(parserReason(result.status), DescribeTextPosition(utf8, qsizetype(result.offset)));
+                     .arg(cutOff ? QStringLiteral("Sie endet mitten im Inhalt und ist unvollständig")
+                                 : parserReason(result.status),
+                          DescribeTextPosition(utf8, qsizetype(result.offset)));
     } else {
         reason = checkTree(data->doc);
     }

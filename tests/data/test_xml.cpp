@@ -131,6 +131,35 @@ private Q_SLOTS:
         }
     }
 
+    // A file that ends before its content does (cut off by a crash or a full disk elsewhere) is named
+    // incomplete, whatever the parser found missing at the end; a fault before the end keeps its own reason.
+    void cutOffFiles_data() {
+        AddColumns<QString, QString>("xml", "reason");
+        const QString cutOff = QStringLiteral("Sie endet mitten im Inhalt und ist unvollständig (%1).");
+        AddRow("after a start tag", QString("<A><B>"), cutOff.arg("Zeile 1, Spalte 6"));
+        AddRow("in a text", QString("<A><B>text"), cutOff.arg("Zeile 1, Spalte 10"));
+        AddRow("in an attribute", QString("<A x='1"), cutOff.arg("Zeile 1, Spalte 7"));
+        AddRow("in an end tag", QString("<A></A"), cutOff.arg("Zeile 1, Spalte 6"));
+        AddRow("in a comment", QString("<A><!-- x"), cutOff.arg("Zeile 1, Spalte 9"));
+        AddRow("in CDATA", QString("<A><![CDATA[x"), cutOff.arg("Zeile 1, Spalte 13"));
+        AddRow("white space after the cut", QString("<A><B/>\r\n  "), cutOff.arg("Zeile 2, Spalte 2"));
+        AddRow("end tag of another element", QString("<A></B>"),
+               QString("Ein End-Tag passt nicht zum offenen Element (Zeile 1, Spalte 6)."));
+        AddRow("no element at all", QString("<?xml version=\"1.0\"?>\r\n"),
+               QString("Es gibt kein Wurzelelement."));
+    }
+
+    void cutOffFiles() {
+        QFETCH(QString, xml);
+        QFETCH(QString, reason);
+        const XmlDocument doc = XmlDocument::parse(xml, "probe.xml");
+        QVERIFY(!doc.hasRoot());
+        QCOMPARE(doc.errorText(),
+                 QStringLiteral("Die Datei „probe.xml“ ist keine gültige XML-Datei: %1 Es wurde "
+                                "nichts verändert.")
+                     .arg(reason));
+    }
+
     // The first byte that is no UTF-8, wherever it stands among runs of ASCII (read eight bytes at a time).
     void firstInvalidUtf8Byte() {
         for (int length = 0; length <= 20; ++length) {

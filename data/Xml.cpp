@@ -262,15 +262,14 @@ QString parserReason(pugi::xml_parse_status status) {
     }
 }
 
-// Whether nothing but white space follows the position.
+// White space as XML knows it.
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Whether nothing but white space follows the position (a null byte is no white space).
 bool onlySpaceFrom(const QByteArray& text, qsizetype at) {
-    for (qsizetype i = std::max<qsizetype>(at, 0); i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(text.cbegin() + std::clamp<qsizetype>(at, 0, text.size()), text.cend(), isXmlSpace);
 }
 
 QByteArray declaredEncoding(const QByteArray& bytes) {
@@ -483,7 +482,7 @@ qsizetype findRefusedReference(const QByteArray& bytes, QByteArray* reference, b
 
 bool isBlank(const char* text) {
     for (; *text; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') {
+        if (!isXmlSpace(*text)) {
             return false;
         }
     }

@@ -495,10 +495,10 @@ void TestDiscovery::storedValuesOnAFullDisk_data() {
     AddRow("values current: nothing to write, no message", true, "");
     AddRow("program folder moved: the failed write is reported", false,
            GameFolderTexts::startErrorCaption() +
-               "|Die Programmeinstellungen können nicht gespeichert werden.\n\nDie Datei \"@/Skylathe/"
-               "ProgramKey.ini\" kann nicht geschrieben werden: Auf dem Datenträger ist kein Platz mehr "
-               "frei. Bitte "
-               "schaffen Sie Platz auf dem Datenträger und versuchen Sie es dann erneut.");
+               "|Die Programmeinstellungen können nicht gespeichert werden.\n\n"
+               "Die Datei \"@/Skylathe/ProgramKey.ini\" kann nicht geschrieben werden: "
+               "Auf dem Datenträger ist kein Platz mehr frei. "
+               "Bitte schaffen Sie Platz auf dem Datenträger und versuchen Sie es dann erneut.");
 }
 
 // A start stores the program values; on a full disk it writes only when they changed, and the stored key

@@ -76,9 +76,15 @@ struct InstallDirValue {
 // consulted — the system's own key first (on Linux its stand-in file), then, on Linux, the registry of every
 // Wine and Proton prefix of the player (each registry file read once for both keys); empty values are left
 // out. And the player's Steam library folders (Linux: native, Flatpak and Snap Steam; none on Windows).
-struct GameSources {
+// The values of both installation keys, each list in the order its places are consulted.
+struct InstallDirValues {
     std::vector<InstallDirValue> publisher;
     std::vector<InstallDirValue> launcher;
+    std::vector<InstallDirValue>& of(InstallKey key) {
+        return key == InstallKey::Publisher ? publisher : launcher;
+    }
+};
+struct GameSources : InstallDirValues {
     std::vector<std::string> steamLibraries;
 };
 GameSources ReadGameSources();

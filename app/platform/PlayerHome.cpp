@@ -159,9 +159,9 @@ std::vector<std::string> WinePrefixes(const PlayerHome& home,
     return prefixes;
 }
 
-PrefixInstallDirs InstallDirsInPrefixes(const PlayerHome& home,
-                                        const std::vector<std::string>& steamLibraries) {
-    PrefixInstallDirs values;
+InstallDirValues InstallDirsInPrefixes(const PlayerHome& home,
+                                       const std::vector<std::string>& steamLibraries) {
+    InstallDirValues values;
     for (const std::string& prefix : WinePrefixes(home, steamLibraries)) {
         const auto registry = ReadSmallFile(prefix + "/system.reg", kMaxRegistryFileBytes);
         if (!registry) {
@@ -173,8 +173,7 @@ PrefixInstallDirs InstallDirsInPrefixes(const PlayerHome& home,
             const char* path = key == InstallKey::Publisher ? (win32 ? kPublisherKey32 : kPublisherKey)
                                                             : (win32 ? kLauncherKey32 : kLauncherKey);
             if (auto value = WineRegistryString(*registry, path, "InstallDir"); value && !value->empty()) {
-                (key == InstallKey::Publisher ? values.publisher : values.launcher)
-                    .push_back({std::move(*value), prefix});
+                values.of(key).push_back({std::move(*value), prefix});
             }
         }
     }

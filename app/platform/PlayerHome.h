@@ -34,11 +34,7 @@ std::vector<std::string> WinePrefixes(const PlayerHome& home, const std::vector<
 
 // The "InstallDir" values of both installation keys in the registry of each prefix, in prefix order; each
 // registry file is read once.
-struct PrefixInstallDirs {
-    std::vector<InstallDirValue> publisher;
-    std::vector<InstallDirValue> launcher;
-};
-PrefixInstallDirs InstallDirsInPrefixes(const PlayerHome& home,
-                                        const std::vector<std::string>& steamLibraries);
+InstallDirValues InstallDirsInPrefixes(const PlayerHome& home,
+                                       const std::vector<std::string>& steamLibraries);
 
 } // namespace platform

@@ -13,16 +13,13 @@ GameSources ReadGameSources() {
     const PlayerHome home = PlayerHome::FromEnvironment();
     GameSources sources;
     sources.steamLibraries = SteamLibraries(home);
+    InstallDirValues inPrefixes = InstallDirsInPrefixes(home, sources.steamLibraries);
     for (const InstallKey key : {InstallKey::Publisher, InstallKey::Launcher}) {
+        std::vector<InstallDirValue>& values = sources.of(key);
         if (std::string own = ReadInstallDir(key); !own.empty()) {
-            (key == InstallKey::Publisher ? sources.publisher : sources.launcher)
-                .push_back({std::move(own), std::string()});
+            values.push_back({std::move(own), std::string()});
         }
-    }
-    PrefixInstallDirs inPrefixes = InstallDirsInPrefixes(home, sources.steamLibraries);
-    for (auto [all, found] : {std::pair(&sources.publisher, &inPrefixes.publisher),
-                              std::pair(&sources.launcher, &inPrefixes.launcher)}) {
-        std::move(found->begin(), found->end(), std::back_inserter(*all));
+        std::move(inPrefixes.of(key).begin(), inPrefixes.of(key).end(), std::back_inserter(values));
     }
     return sources;
 }

@@ -202,8 +202,7 @@ GameSources ReadGameSources() {
     for (const InstallKey which : {InstallKey::Publisher, InstallKey::Launcher}) {
         std::string value = ReadInstallDir(which);
         if (!value.empty()) {
-            (which == InstallKey::Publisher ? sources.publisher : sources.launcher)
-                .push_back(InstallDirValue{std::move(value), std::string()});
+            sources.of(which).push_back(InstallDirValue{std::move(value), std::string()});
         }
     }
     return sources;

@@ -71,11 +71,6 @@ struct InstallDirValue {
     std::string value;
     std::string winePrefix;
 };
-// Everything the search for the game reads beyond the program key, read in one pass, so that no registry
-// file or library list is read twice: for each installation key every place it is kept, in the order they are
-// consulted — the system's own key first (on Linux its stand-in file), then, on Linux, the registry of every
-// Wine and Proton prefix of the player (each registry file read once for both keys); empty values are left
-// out. And the player's Steam library folders (Linux: native, Flatpak and Snap Steam; none on Windows).
 // The values of both installation keys, each list in the order its places are consulted.
 struct InstallDirValues {
     std::vector<InstallDirValue> publisher;
@@ -84,6 +79,11 @@ struct InstallDirValues {
         return key == InstallKey::Publisher ? publisher : launcher;
     }
 };
+// Everything the search for the game reads beyond the program key, read in one pass, so that no registry
+// file or library list is read twice: for each installation key every place it is kept, in the order they are
+// consulted — the system's own key first (on Linux its stand-in file), then, on Linux, the registry of every
+// Wine and Proton prefix of the player (each registry file read once for both keys); empty values are left
+// out. And the player's Steam library folders (Linux: native, Flatpak and Snap Steam; none on Windows).
 struct GameSources : InstallDirValues {
     std::vector<std::string> steamLibraries;
 };

@@ -6,7 +6,7 @@
 // it lists /proc, reads the files of the new processes and forgets the ended ones. A known process — the
 // same id with the same start time — is read again once a second, to notice one that exec()s into another
 // program; a game that has ended but is not yet collected by its parent counts as ended. The files read
-// again and again (each process's "comm", "loadavg") stay open between looks (KeptProcFile), which spares
+// again and again (each process's "comm", "loadavg") and /proc itself stay open between looks, which spares
 // their lookup, open and close. Plain C++, like the rest of the seam.
 
 #include <chrono>

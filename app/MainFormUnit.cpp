@@ -244,6 +244,19 @@ void TMainForm::ProzessTimerTimer() {
         ui->VelmoraLabel->setVisible(running);
 }
 
+// A minimized window shows no notice: the watch rests until the window is back, and then looks at once,
+// so that the restored window shows the game's state from its first picture on.
+void TMainForm::followGameWhileShown() {
+    if (ProzessTimer == nullptr || StartupAborted)
+        return;
+    if (isMinimized()) {
+        ProzessTimer->stop();
+    } else if (isVisible() && !ProzessTimer->isActive()) {
+        ProzessTimerTimer();
+        ProzessTimer->start();
+    }
+}
+
 void TMainForm::CloseBtnClick() {
     if (ValuesChanged || CostsChanged) {
         if (MessageForm->Ask(QStringLiteral("Frage"), QStringLiteral("Sicherheitsabfrage"),
@@ -275,6 +288,12 @@ void TMainForm::connectPictureClick(QWidget* picture, std::function<void()> hand
 void TMainForm::closeEvent(QCloseEvent* event) {
     ProzessTimer->stop();
     event->accept();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        followGameWhileShown();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -62,12 +62,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // ---- start-up, services, closing (MainFormUnit.cpp) ------------------------------------------------
     void FormCreate();
     void ProzessTimerTimer();
+    void followGameWhileShown();
     void CloseBtnClick();
     void HelpImageClick();
     void MakeDataClick();

@@ -356,6 +356,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!label->isVisible(), 500);
     }
 
+    // Minimized, the window looks for the game not once; restored, the notice is in its very first picture.
+    void gameWatchRestsWhileMinimized() {
+        AppFixture app;
+        int looks = 0;
+        bool running = false;
+        TMainForm::SetGameRunningCheckForTests([&](const QString&) {
+            ++looks;
+            return running;
+        });
+        QVERIFY(app.start());
+        QTRY_VERIFY(looks > 0);
+        auto* label = AppFixture::findWidget("VelmoraLabel");
+        const auto redInNotice = [label] {
+            const QRect area(label->mapTo(MainForm, QPoint(0, 0)), label->size());
+            const QImage drawn = MainForm->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            int red = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    red += drawn.pixel(x, y) == qRgb(128, 0, 0) ? 1 : 0;
+            return red;
+        };
+        QCOMPARE(redInNotice(), 0);
+
+        MainForm->showMinimized();
+        looks = 0;
+        running = true;
+        QTest::qWait(300);
+        QCOMPARE(looks, 0);
+
+        MainForm->showNormal();
+        QCOMPARE(looks, 1);
+        QVERIFY(redInNotice() > 50);
+        QTRY_VERIFY(looks > 2);
+    }
+
     // The pictures that act as buttons are reached with Tab between the existing stops, whose order stays,
     // show a focus frame, carry a German name for assistive technology and answer Space and Enter.
     void picturesByKeyboard() {

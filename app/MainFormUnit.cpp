@@ -244,12 +244,13 @@ void TMainForm::ProzessTimerTimer() {
         ui->VelmoraLabel->setVisible(running);
 }
 
-// A minimized window shows no notice: the watch rests until the window is back, and then looks at once,
-// so that the restored window shows the game's state from its first picture on.
+// A window that is not on the screen (minimized, or on another desktop where the window manager takes it
+// off) shows no notice: the watch rests until the window is back, and then looks at once, so that the
+// window shows the game's state from its first picture on.
 void TMainForm::followGameWhileShown() {
     if (ProzessTimer == nullptr || StartupAborted)
         return;
-    if (isMinimized()) {
+    if (isMinimized() || (windowHandle() != nullptr && !windowHandle()->isExposed())) {
         ProzessTimer->stop();
     } else if (isVisible() && !ProzessTimer->isActive()) {
         ProzessTimerTimer();
@@ -298,6 +299,10 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Whether the window is on the screen: the exposure events of its native window tell (installed anew
+    // for a native window made anew; a second installation replaces the first).
+    if (windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
     // Before the window manager has reported a frame: placed and sized as if it drew none; the frame
     // watch corrects both once the frame is known.
     FitToScreen(FrameWatch::frameSize(this));
@@ -395,6 +400,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::Expose:
+        if (watched == windowHandle())
+            followGameWhileShown();
+        break;
     case QEvent::KeyPress:
         if (watched == ui->ShipInfoMemo) {
             const int key = static_cast<QKeyEvent*>(event)->key();

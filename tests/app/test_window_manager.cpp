@@ -149,6 +149,13 @@ void TestWindowManager::outerSizes() {
              QStringLiteral("%1x%2").arg(1390 - frame[0].toInt()).arg(716 - frame[1].toInt()));
     QVERIFY2(frame[1].toInt() > 0, "the window manager drew no title bar");
 
+    const QMap<QString, QString> watch = probeLine(output, QStringLiteral("watch"));
+    QCOMPARE(watch.value(QStringLiteral("minimized")), QStringLiteral("1"));
+    QCOMPARE(watch.value(QStringLiteral("looks")), QStringLiteral("0"));
+    QCOMPARE(watch.value(QStringLiteral("restored")), QStringLiteral("1"));
+    QCOMPARE(watch.value(QStringLiteral("before")), QStringLiteral("0"));
+    QCOMPARE(watch.value(QStringLiteral("notice")), QStringLiteral("1"));
+
     const QMap<QString, QString> info = probeLine(output, QStringLiteral("info"));
     QCOMPARE(info.value(QStringLiteral("settled")), QStringLiteral("1"));
     QCOMPARE(info.value(QStringLiteral("outer")), QStringLiteral("590x716"));

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -53,6 +54,34 @@ QString sizeText(QSize size) {
 void report(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The pixels of the game notice's colour on the screen where the notice's label is, as far as it is inside
+// the window.
+int noticePixelsOnScreen() {
+    const QWidget* label = MainForm->findChild<QWidget*>(QStringLiteral("VelmoraLabel"));
+    const QRect area = QRect(label->mapToGlobal(QPoint(0, 0)), label->size())
+                           .intersected(QRect(MainForm->mapToGlobal(QPoint(0, 0)), MainForm->size()));
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    int pixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            pixels += shown.pixel(x, y) == qRgb(128, 0, 0) ? 1 : 0;
+    return pixels;
 }
 
 void shoot(const QString& folder, const QString& name) {
@@ -94,6 +123,32 @@ int main(int argc, char** argv) {
             .arg(area.contains(outer(MainForm)))
             .arg(scrolled));
     shoot(shots, QStringLiteral("main"));
+
+    // The game watch as the window manager minimizes and restores the window: no look while it is off the
+    // screen, and the notice of a game started meanwhile on the screen as soon as it is back.
+    int looks = 0;
+    bool running = false;
+    TMainForm::SetGameRunningCheckForTests([&](const QString&) {
+        ++looks;
+        return running;
+    });
+    const int noticeBefore = noticePixelsOnScreen();
+    MainForm->showMinimized();
+    const bool minimized = waitFor([] { return !MainForm->windowHandle()->isExposed(); });
+    looks = 0;
+    running = true;
+    QTest::qWait(300);
+    const int restingLooks = looks;
+    MainForm->showNormal();
+    const bool restored = waitFor([] { return MainForm->windowHandle()->isExposed(); });
+    const bool noticeShown = waitFor([] { return noticePixelsOnScreen() > 50; });
+    report(QStringLiteral("watch minimized=%1 looks=%2 restored=%3 before=%4 notice=%5")
+               .arg(minimized)
+               .arg(restingLooks)
+               .arg(restored)
+               .arg(noticeBefore)
+               .arg(noticeShown));
+    shoot(shots, QStringLiteral("restored"));
 
     InfoForm->show();
     const bool infoSettled = waitUntilSettled(InfoForm);

@@ -18,7 +18,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -54,17 +53,6 @@ QString sizeText(QSize size) {
 void report(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 // The pixels of the game notice's colour on the screen where the notice's label is, as far as it is inside
@@ -134,14 +122,14 @@ int main(int argc, char** argv) {
     });
     const int noticeBefore = noticePixelsOnScreen();
     MainForm->showMinimized();
-    const bool minimized = waitFor([] { return !MainForm->windowHandle()->isExposed(); });
+    const bool minimized = QTest::qWaitFor([] { return !MainForm->windowHandle()->isExposed(); }, 10000);
     looks = 0;
     running = true;
     QTest::qWait(300);
     const int restingLooks = looks;
     MainForm->showNormal();
-    const bool restored = waitFor([] { return MainForm->windowHandle()->isExposed(); });
-    const bool noticeShown = waitFor([] { return noticePixelsOnScreen() > 50; });
+    const bool restored = QTest::qWaitFor([] { return MainForm->windowHandle()->isExposed(); }, 10000);
+    const bool noticeShown = QTest::qWaitFor([] { return noticePixelsOnScreen() > 50; }, 10000);
     report(QStringLiteral("watch minimized=%1 looks=%2 restored=%3 before=%4 notice=%5")
                .arg(minimized)
                .arg(restingLooks)

@@ -370,12 +370,7 @@ private Q_SLOTS:
         auto* label = AppFixture::findWidget("VelmoraLabel");
         const auto redInNotice = [label] {
             const QRect area(label->mapTo(MainForm, QPoint(0, 0)), label->size());
-            const QImage drawn = MainForm->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-            int red = 0;
-            for (int y = 0; y < drawn.height(); ++y)
-                for (int x = 0; x < drawn.width(); ++x)
-                    red += drawn.pixel(x, y) == qRgb(128, 0, 0) ? 1 : 0;
-            return red;
+            return AppFixture::countPixels(MainForm->grab(area).toImage(), qRgb(128, 0, 0));
         };
         QCOMPARE(redInNotice(), 0);
 

@@ -61,15 +61,10 @@ int noticePixelsOnScreen() {
     const QWidget* label = MainForm->findChild<QWidget*>(QStringLiteral("VelmoraLabel"));
     const QRect area = QRect(label->mapToGlobal(QPoint(0, 0)), label->size())
                            .intersected(QRect(MainForm->mapToGlobal(QPoint(0, 0)), MainForm->size()));
-    const QImage shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    int pixels = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            pixels += shown.pixel(x, y) == qRgb(128, 0, 0) ? 1 : 0;
-    return pixels;
+    return AppFixture::countPixels(QGuiApplication::primaryScreen()
+                                       ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                       .toImage(),
+                                   qRgb(128, 0, 0));
 }
 
 void shoot(const QString& folder, const QString& name) {

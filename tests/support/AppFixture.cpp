@@ -151,6 +151,15 @@ void AppFixture::click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
+int AppFixture::countPixels(const QImage& drawn, QRgb colour) {
+    const QImage pixels = drawn.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            count += pixels.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
 void AppFixture::hover(QWidget* widget, QPoint pos) {
     if (!widget)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,8 @@ public:
     static void click(QWidget* widget);
     // Moves the mouse to `pos` inside the control (default: its middle).
     static void hover(QWidget* widget, QPoint pos = QPoint(-1, -1));
+    // The pixels of exactly `colour` in a picture of what is drawn (a grab of a window or of the screen).
+    static int countPixels(const QImage& drawn, QRgb colour);
 
     // The one way of answering modal dialogs. Arms a one-shot action: as soon as the next modal window is
     // shown and active, as a user would see it, `action` runs on it. Returns at once.

@@ -150,6 +150,20 @@ void TMainForm::ShipViewClick() {
 
 bool TMainForm::LoadShipDetails() {
     PaintLock lock(this);
+    try {
+        return showSelectedShip();
+    } catch (...) {
+        // A record that fails half-way leaves the window with the new ship's name beside the previous
+        // ship's values; no ship counts as loaded then, so that neither a save nor the question on
+        // leaving it can write that mix into the selected ship's record.
+        CurrentShipGUID.clear();
+        ValuesChanged = false;
+        CostsChanged = false;
+        throw;
+    }
+}
+
+bool TMainForm::showSelectedShip() {
     ui->ShipInfoMemo->clear();
 
     const QString folder = AppFolders().DataFolder;

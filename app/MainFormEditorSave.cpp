@@ -50,7 +50,8 @@ public:
 
 bool TMainForm::SaveCurrentShip() {
     if (CurrentShipGUID.isEmpty()) {
-        throw SkylatheError(QStringLiteral("Es ist kein Luftschiff geladen; es gibt nichts zu speichern."));
+        throw SkylatheError(
+            QStringLiteral("Es ist kein Luftschiff vollständig geladen; es gibt nichts zu speichern."));
     }
     const QString folder = AppFolders().DataFolder;
     SaveShip(folder, CurrentShipGUID, collectEdits(this, ui, m_costRows));
@@ -90,7 +91,8 @@ void TMainForm::SingleResetImageClick() {
 
 bool TMainForm::ResetCurrentShip() {
     if (CurrentShipGUID.isEmpty()) {
-        throw SkylatheError(QStringLiteral("Es ist kein Luftschiff geladen; es gibt nichts zurückzusetzen."));
+        throw SkylatheError(
+            QStringLiteral("Es ist kein Luftschiff vollständig geladen; es gibt nichts zurückzusetzen."));
     }
     const QString folder = AppFolders().DataFolder;
     ResetShipRecord(folder, CurrentShipGUID);

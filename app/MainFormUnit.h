@@ -89,6 +89,7 @@ private:
     void RefillShipListKeepingLine();
     void ShipViewClick();
     bool LoadShipDetails();
+    bool showSelectedShip();
     void LoadShipValues(const QString& guid);
     void LoadCostRows();
     bool MarkChangedValues();

@@ -919,6 +919,15 @@ private Q_SLOTS:
                      errors.first().contains("4711") || errors.first().contains("dreizehn") ||
                      errors.first().contains("lang"),
                  qPrintable(errors.first()));
+        // No ship counts as loaded after a failed load. The window may show Allicanto's name beside
+        // Kolibri's values, and neither a save nor leaving the line may write that into a record.
+        clickPicture("SaveBtn");
+        QCOMPARE(ErrorBoundary::takeCollected(),
+                 QStringList({"Es ist kein Luftschiff vollständig geladen; es gibt nichts zu speichern."}));
+        AppFixture::answerNextModal("OKBtn"); // "Ja" to a question here would save
+        clickLine(3);
+        QCOMPARE(AppFixture::dropPendingModalActions(), 1);
+        ErrorBoundary::takeCollected();
         QCOMPARE(ReadFileBytes(app().dataFolder() + "AirShipFull.xml"), working);
         // The window stays usable: the gas pictures still switch and load.
         QVERIFY(MainForm->isVisible());

@@ -93,6 +93,12 @@ void addShips(QStringList& lines, const XmlDocument& workingFile) {
     lines << QStringLiteral("<ModOp GUID=\"114166\" Type=\"addNextSibling\">");
     // Check every record before changing any, so a faulty file is reported as a whole.
     const XmlNodeList records = workingFile.root().childElements();
+    if (records.isEmpty()) {
+        // A mod without ships would take every ship of the installed mod out of the game.
+        throw SkylatheError(QStringLiteral("In „%1“ steht kein Datensatz eines Luftschiffs. Die Modifikation "
+                                           "wurde nicht erzeugt.")
+                                .arg(QDir::toNativeSeparators(workingFile.path())));
+    }
     int number = 0;
     for (const XmlNode& record : records) {
         ++number;

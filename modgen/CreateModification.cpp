@@ -20,9 +20,17 @@ QString missingPictureMessage(const QString& name) {
         .arg(name);
 }
 
-XmlDocument loadWithRoot(const QString& path) {
+// Loads a data file and checks its root element, so that a file that is not what it should be stops the run
+// instead of giving a mod without ships or without mines.
+XmlDocument loadWithRoot(const QString& path, const QString& rootName) {
     XmlDocument doc = XmlDocument::load(path);
-    doc.root(); // reports a missing or malformed file, naming it
+    const QString found = doc.root().name(); // reports a missing or malformed file, naming it
+    if (found != rootName) {
+        throw SkylatheError(QStringLiteral("Die Datei „%1“ beginnt mit dem Element „%2“ statt mit „%3“; sie "
+                                           "ist beschädigt oder keine Datei des Programms. Die Modifikation "
+                                           "wurde nicht erzeugt.")
+                                .arg(QDir::toNativeSeparators(path), found, rootName));
+    }
     return doc;
 }
 
@@ -35,8 +43,8 @@ bool CreateModification(const GenerationContext& context) {
     const QString& dataFolder = context.dataFolder;
 
     // Everything that can be wrong with the inputs shows up before the first write.
-    const XmlDocument workingFile = loadWithRoot(dataFolder + DataFile::Working);
-    const XmlDocument mineFile = loadWithRoot(dataFolder + DataFile::Mines);
+    const XmlDocument workingFile = loadWithRoot(dataFolder + DataFile::Working, QStringLiteral("AssetList"));
+    const XmlDocument mineFile = loadWithRoot(dataFolder + DataFile::Mines, QStringLiteral("GasMines"));
     const QStringList assetLines = BuildAssetLines(
         workingFile, mineFile, AssetFileHeader{context.now, context.userName, context.version});
 
@@ -57,13 +65,12 @@ bool CreateModification(const GenerationContext& context) {
 
     WriteModTexts(dataFolder);
 
-    const QString assetFile = dataFolder + DataFile::Assets;
-    WriteTextLines(assetFile, assetLines);
-    FormatXmlFile(assetFile);
-
     // The preview picture goes into the data folder first; the description file carries it and is placed
     // together with the other files of the mod.
+    const QString assetFile = dataFolder + DataFile::Assets;
     try {
+        WriteTextLines(assetFile, assetLines);
+        FormatXmlFile(assetFile);
         DeployMod(dataFolder, context.modFolder, icons,
                   PrepareModInfo(dataFolder, context.version, previewPng));
     } catch (const SkylatheError&) {

@@ -297,10 +297,9 @@ private Q_SLOTS:
     }
 
     // Fewer or more records than sixteen: the ship block holds exactly them, the fixed blocks still name
-    // all sixteen editor ships.
+    // all sixteen editor ships. None at all stops the run (brokenInputsWriteNothing).
     void recordCount_data() {
         QTest::addColumn<int>("count");
-        AddRow("none", 0);
         AddRow("one", 1);
         AddRow("seventeen", 17);
     }
@@ -390,6 +389,17 @@ private Q_SLOTS:
                QStringList{"AirShipFull.xml", "1. Datensatz", "IconFilename"});
         AddRow("malformed working file", "AirShipFull.xml", QByteArray("<AssetList><Asset>"),
                QStringList{"AirShipFull.xml"});
+        // An installed mod would lose every ship: a working file without records is no working file.
+        AddRow("working file without records", "AirShipFull.xml", QByteArray("<AssetList/>"),
+               QStringList{"In „", "AirShipFull.xml“ steht kein Datensatz eines Luftschiffs. Die "
+                                   "Modifikation wurde nicht erzeugt."});
+        AddRow(
+            "other root in the working file", "AirShipFull.xml", QByteArray("<Foo><Asset/></Foo>"),
+            QStringList{"AirShipFull.xml“ beginnt mit dem Element „Foo“ statt mit „AssetList“; sie ist "
+                        "beschädigt oder keine Datei des Programms. Die Modifikation wurde nicht erzeugt."});
+        AddRow("other root in the mine list", "GasMines.xml",
+               QByteArray("<X><GasMine GUID=\"101311\" Name=\"Kupfermine\" Status=\"true\"/></X>"),
+               QStringList{"GasMines.xml“ beginnt mit dem Element „X“ statt mit „GasMines“"});
         AddRow("missing working file", "AirShipFull.xml", QByteArray(),
                QStringList{"AirShipFull.xml", "fehlt"});
         AddRow("malformed mine list", "GasMines.xml", QByteArray("<GasMines><GasMine GUID=\"1\""),

@@ -474,9 +474,91 @@ void FileBatch::copy(const QString& source, const QString& target) {
     m_files.push_back(std::move(file));
 }
 
+namespace {
+
+// The present file at `target`, kept under a name of its own beside it while a batch replaces it, so that a
+// commit that fails half-way can put back what it has already replaced. Empty when there is no such file.
+QString keepPresentFile(const QString& target) {
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink()) {
+        return QString();
+    }
+    if (info.isDir() && !info.isSymLink()) {
+        failWrite(target, EISDIR, false);
+    }
+    const QString folder = info.absolutePath();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString kept =
+            folder + QStringLiteral("/.skylathe-%1.old")
+                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (targetExists(kept)) {
+            continue;
+        }
+#ifndef Q_OS_WIN
+        // A second name for the same file costs nothing; file systems without hard links get a copy.
+        if (::link(encoded(target).constData(), encoded(kept).constData()) == 0) {
+            return kept;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+#endif
+        CopyFileAtomically(target, kept);
+        return kept;
+    }
+    failWrite(target, EEXIST, true);
+}
+
+// Puts the kept file back at `target`, or removes a target that did not exist before.
+void putBack(const QString& target, const QString& kept) {
+    if (kept.isEmpty()) {
+        QFile::remove(target);
+        return;
+    }
+#ifdef Q_OS_WIN
+    QFile::remove(target); // a rename there does not replace
+#endif
+    RenamePath(kept, target);
+}
+
+} // namespace
+
 void FileBatch::commit() {
-    for (auto& file : m_files) {
-        file->commit();
+    // Every target's present file is kept aside first, so that a failing rename can undo the ones before it
+    // and the targets are replaced all together or not at all.
+    std::vector<QString> kept;
+    kept.reserve(m_files.size());
+    try {
+        for (const auto& file : m_files) {
+            kept.push_back(keepPresentFile(file->target()));
+        }
+    } catch (...) {
+        for (const QString& path : kept) {
+            if (!path.isEmpty()) {
+                QFile::remove(path);
+            }
+        }
+        throw;
+    }
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        try {
+            m_files[i]->commit();
+        } catch (...) {
+            for (std::size_t j = 0; j < i; ++j) {
+                putBack(m_files[j]->target(), kept[j]);
+            }
+            for (std::size_t j = i; j < m_files.size(); ++j) {
+                if (!kept[j].isEmpty()) {
+                    QFile::remove(kept[j]);
+                }
+            }
+            throw;
+        }
+    }
+    for (const QString& path : kept) {
+        if (!path.isEmpty()) {
+            QFile::remove(path);
+        }
     }
     m_files.clear();
     m_createdFolders.clear();

@@ -22,7 +22,8 @@ QString scratchName(const QString& modFolder, const char* role) {
 }
 
 // The yard mod is copied whole into a scratch folder first and then swapped in, so the installed copy is
-// never half replaced.
+// never half replaced. The installed copy is kept aside until finish(), so that putBack() can return to it
+// when the rest of the mod fails to go in.
 class YardSwap {
 public:
     YardSwap(const QString& source, const QString& modFolder)
@@ -34,6 +35,12 @@ public:
         try {
             CreateFolderPath(m_staging);
             CopyFolderTree(source, m_staging);
+        } catch (const SkylatheError& e) {
+            RemoveFolderTree(m_staging);
+            // The scratch folder is gone; the message names the place the user knows.
+            throw SkylatheError(
+                QString(e.message())
+                    .replace(QDir::toNativeSeparators(m_staging), QDir::toNativeSeparators(m_target)));
         } catch (...) {
             RemoveFolderTree(m_staging);
             throw;
@@ -43,34 +50,47 @@ public:
         if (!m_staging.isEmpty()) {
             RemoveFolderTree(m_staging);
         }
+        finish();
     }
     YardSwap(const YardSwap&) = delete;
     YardSwap& operator=(const YardSwap&) = delete;
 
-    void commit() {
-        QString old;
+    void place() {
         const QFileInfo installed(m_target);
         if (installed.exists() || installed.isSymLink()) {
-            old = scratchName(m_modFolder, "old");
-            if (installed.isSymLink() || RenamePath(m_target, old) != 0) {
+            m_old = scratchName(m_modFolder, "old");
+            if (installed.isSymLink() || RenamePath(m_target, m_old) != 0) {
                 RemoveFolderTree(m_target);
-                old.clear();
+                m_old.clear();
             }
         }
         if (!m_staging.isEmpty()) {
             if (const int code = RenamePath(m_staging, m_target)) {
-                if (!old.isEmpty()) {
-                    RenamePath(old, m_target);
-                    old.clear();
-                }
+                putBack();
                 throw SkylatheError(
                     QStringLiteral("Die Werft-Modifikation „%1“ kann nicht ersetzt werden: %2")
                         .arg(QDir::toNativeSeparators(m_target), SystemErrorText(code)));
             }
             m_staging.clear();
+            m_placed = true;
         }
-        if (!old.isEmpty()) {
-            RemoveFolderTree(old);
+    }
+
+    void putBack() {
+        if (m_placed) {
+            RemoveFolderTree(m_target);
+            m_placed = false;
+        }
+        if (!m_old.isEmpty()) {
+            RenamePath(m_old, m_target);
+            m_old.clear();
+        }
+    }
+
+    void finish() {
+        if (!m_old.isEmpty()) {
+            RemoveFolderTree(m_old);
+            m_old.clear();
         }
     }
 
@@ -78,6 +98,8 @@ private:
     QString m_target;
     QString m_modFolder;
     QString m_staging;
+    QString m_old;
+    bool m_placed = false;
 };
 
 // The asset folder holds nothing but the asset file.
@@ -138,9 +160,16 @@ void DeployMod(const QString& dataFolder, const QString& modFolder, const QList<
     }
     YardSwap yard(dataFolder + kYardModName, modFolder);
 
-    batch.commit();
+    // Both mods change together or not at all.
+    yard.place();
+    try {
+        batch.commit();
+    } catch (...) {
+        yard.putBack();
+        throw;
+    }
+    yard.finish();
     clearFolderExcept(assetFolder, QStringLiteral("assets.xml"));
-    yard.commit();
 
     QFile::remove(dataFolder + DataFile::Assets);
 }

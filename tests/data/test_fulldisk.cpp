@@ -177,12 +177,59 @@ private Q_SLOTS:
         }
     }
 
+    // A file of the installed mod that cannot be replaced, the last one the run places: the files placed
+    // before it and the swapped yard mod are put back, so both mods stay exactly as they were.
+    void generationThatFailsAtTheLastFileChangesNothing() {
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("XMLD"));
+        const QString mods = root.filePath(QStringLiteral("mods"));
+        modgentest::copyTree(kPackage, data);
+        QCOMPARE(runCli({QStringLiteral("generate"), data, mods}).exitCode, 0);
+        WriteFileAtomically(mods + QStringLiteral("/[Air Ships] Aerolune Yard/eigene Notiz.txt"), "bleibt");
+        const QString working = data + QStringLiteral("/AirShipFull.xml");
+        WriteFileAtomically(working, ReadFileBytes(working).replace("<Name>", "<Name>Neu "));
+        const QString held = mods + QStringLiteral("/[Air Ships] Aerolune/modinfo.json");
+        const QString problem = fulldisk::bindOverItself(held);
+        if (!problem.isEmpty()) {
+            QSKIP(qPrintable(problem));
+        }
+        m_mounts << held;
+        const auto before = diskSnapshot(mods);
+
+        const CliRun run = runCli({QStringLiteral("generate"), data, mods});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: Die Datei wird gerade von "
+                                "einem anderen Programm benutzt. Die bisherige Datei ist unverändert. Bitte "
+                                "schließen Sie das andere Programm und versuchen Sie es dann erneut.\n")
+                     .arg(held));
+        QCOMPARE(diskSnapshot(mods), before);
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("/assets.xml")));
+    }
+
     void generationWithAFullDataFolder() {
         const QString data = disk(QStringLiteral("data"), 2 * 1024 * 1024);
         modgentest::copyTree(kPackage, data);
         QTemporaryDir modsDir;
         fulldisk::fill(data);
         refusedOnAFullDisk(data, {QStringLiteral("generate"), data, modsDir.path()});
+        QCOMPARE(diskSnapshot(modsDir.path()), (QMap<QString, QByteArray>()));
+    }
+
+    // Room for the run's asset file in the data folder, but not for a second copy while it is laid out:
+    // the run stops at that file, and the file does not stay behind.
+    void generationWithRoomForOneAssetFile() {
+        const QString data = disk(QStringLiteral("data"), 2 * 1024 * 1024);
+        modgentest::copyTree(kPackage, data);
+        QTemporaryDir modsDir;
+        fulldisk::leaveFree(data, 140 * 1024);
+        const CliRun run = runCli({QStringLiteral("generate"), data, modsDir.path()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QFile::encodeName(
+                     QStringLiteral("Die Datei „%1/assets.xml“ kann nicht geschrieben werden: %2")
+                         .arg(data, kFull))),
+                 run.err.constData());
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("/assets.xml")));
         QCOMPARE(diskSnapshot(modsDir.path()), (QMap<QString, QByteArray>()));
     }
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <cerrno>
 #include <cstring>
@@ -47,6 +48,19 @@ inline QString mountTinyDisk(const QString& folder, qint64 bytes) {
     return QString();
 }
 
+// Binds a file over itself, so that it becomes a mount point of its own: a rename over it then fails with
+// EBUSY, as over a file that another program holds open on Windows. Empty on success, otherwise the reason.
+inline QString bindOverItself(const QString& file) {
+    if (!namespaceProblem().isEmpty()) {
+        return namespaceProblem();
+    }
+    const QByteArray path = QFile::encodeName(file);
+    if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        return QStringLiteral("mount --bind: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return QString();
+}
+
 inline void unmount(const QString& folder) {
     ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
 }
@@ -72,6 +86,17 @@ inline void fill(const QString& folder) {
 
 inline void makeRoom(const QString& folder) {
     QFile::remove(fillerPath(folder));
+}
+
+// Fills the disk but for about `bytes` (rounded to the disk's pages).
+inline void leaveFree(const QString& folder, qint64 bytes) {
+    fill(folder);
+    const qint64 full = QFileInfo(fillerPath(folder)).size();
+    makeRoom(folder);
+    QFile filler(fillerPath(folder));
+    if (filler.open(QIODevice::WriteOnly)) {
+        filler.write(QByteArray(qMax<qint64>(0, full - bytes), 'f'));
+    }
 }
 
 } // namespace fulldisk

@@ -216,6 +216,24 @@ private Q_SLOTS:
         QCOMPARE(diskSnapshot(modsDir.path()), (QMap<QString, QByteArray>()));
     }
 
+    // Room for the mod's files but not for the yard mod: the message names the file in the yard mod's
+    // folder (the user's place for it), not in the scratch folder it was copied to.
+    void generationWithoutRoomForTheYardMod() {
+        QTemporaryDir dataDir;
+        const QString data = dataDir.filePath(QStringLiteral("XMLD"));
+        modgentest::copyTree(kPackage, data);
+        const QString mods = disk(QStringLiteral("mods"), 2 * 1024 * 1024);
+        fulldisk::leaveFree(mods, 250 * 1024);
+        const auto before = diskSnapshot(mods);
+        const CliRun run = runCli({QStringLiteral("generate"), data, mods});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QFile::encodeName(
+                     QStringLiteral("Die Datei „%1/[Air Ships] Aerolune Yard/data/").arg(mods))),
+                 run.err.constData());
+        QVERIFY2(run.err.contains(kFull.toUtf8()), run.err.constData());
+        QCOMPARE(diskSnapshot(mods), before);
+    }
+
     // Room for the run's asset file in the data folder, but not for a second copy while it is laid out:
     // the run stops at that file, and the file does not stay behind.
     void generationWithRoomForOneAssetFile() {

@@ -255,6 +255,15 @@ private Q_SLOTS:
         QCOMPARE(m_reports.size(), 0);
         QVERIFY(!QFile::exists(program.filePath(QStringLiteral("XMLD.zip"))));
         QVERIFY(QFile::exists(program.filePath(QStringLiteral("XMLD/AirShipFull.xml"))));
+
+        // When the package cannot be written, an archive left from an earlier run is not unpacked instead.
+        QTemporaryDir other;
+        const QString stale = other.filePath(QStringLiteral("XMLD.zip"));
+        QVERIFY(QFile::copy(kFixtures + QStringLiteral("good.zip"), stale));
+        m_reports.clear();
+        QVERIFY(!UnpackDataPackage(other.path(), reporter(), other.filePath(QStringLiteral("none.zip"))));
+        QCOMPARE(m_reports.size(), 3);
+        QCOMPARE(Listing(other.path()), QStringList());
     }
 
     void eachStepReportsOnItsOwnAndTheNextRuns() {

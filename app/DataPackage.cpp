@@ -361,9 +361,18 @@ void ExtractZipArchive(const ZipArchive& archive, const QString& targetFolder) {
 
 namespace {
 
+// A package file left by an unpacking that was cut short is no package of this program: when the present
+// one cannot be written, it goes as well, so that the next step does not unpack it.
+void DropStalePackageFile(const QString& zipPath) {
+    if (IsRegularFile(zipPath)) {
+        QFile::remove(zipPath);
+    }
+}
+
 void WritePackageFile(const QString& resource, const QString& zipPath) {
     QFile source(resource);
     if (!source.open(QIODevice::ReadOnly)) {
+        DropStalePackageFile(zipPath);
         throw PackageError(
             kResourceError,
             QStringLiteral("Das eingebettete Datenpaket „%1“ ist nicht lesbar.").arg(Native(resource)));
@@ -372,6 +381,7 @@ void WritePackageFile(const QString& resource, const QString& zipPath) {
     try {
         WriteFileAtomically(zipPath, bytes);
     } catch (const SkylatheError& e) {
+        DropStalePackageFile(zipPath);
         throw PackageError(kFileError, e.message());
     }
 }

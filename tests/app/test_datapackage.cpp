@@ -326,6 +326,21 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(program.filePath(QStringLiteral("XMLD/Help.xml"))));
         QVERIFY(!QFile::exists(program.filePath(QStringLiteral("XMLD.zip"))));
 
+        // A second run leaves the data folder, and the user's edits in it, alone.
+        const QString working = program.filePath(QStringLiteral("XMLD/AirShipFull.xml"));
+        WriteFileAtomically(working, "<AssetList><!-- bearbeitet --></AssetList>");
+        run.start(cli, {QStringLiteral("unpack"), program.path()});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 1);
+        QCOMPARE(
+            QString::fromUtf8(run.readAllStandardError()),
+            QStringLiteral("Der Datenordner „%1/XMLD“ besteht schon und wird nicht überschrieben. Um die "
+                           "mitgelieferten Daten neu auszupacken, löschen oder verschieben Sie ihn "
+                           "zuerst.\n")
+                .arg(program.path()));
+        QCOMPARE(ReadFileBytes(working), QByteArray("<AssetList><!-- bearbeitet --></AssetList>"));
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral("XMLD.zip"))));
+
         run.start(cli, {QStringLiteral("unpack"), UncreatableFolder(program)});
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 1);

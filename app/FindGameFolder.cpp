@@ -94,8 +94,8 @@ Candidate CandidateFor(const QString& folder) {
     return {folder, executable.isFile() ? executable.lastModified() : QDateTime()};
 }
 
-// Of several folders the one whose executable is newest; when none holds the game, the first.
-QString Preferred(const QList<Candidate>& candidates) {
+// Of several folders the one whose executable is newest; empty when none holds the game.
+QString Newest(const QList<Candidate>& candidates) {
     const Candidate* best = nullptr;
     for (const Candidate& candidate : candidates) {
         if (candidate.executableTime.isValid() &&
@@ -103,10 +103,7 @@ QString Preferred(const QList<Candidate>& candidates) {
             best = &candidate;
         }
     }
-    if (best != nullptr) {
-        return best->folder;
-    }
-    return candidates.isEmpty() ? QString() : candidates.first().folder;
+    return best != nullptr ? best->folder : QString();
 }
 
 // Takes `folder` as the game folder and its "mods" folder as the mod folder, and makes that folder; one
@@ -118,8 +115,8 @@ void TakeGameFolder(const QString& folder) {
     QDir().mkpath(folder + kSeparator + QStringLiteral("mods"));
 }
 
-// An installation key names the game folder without being checked; its mods folder is made.
-bool TakeInstallDir(const std::vector<platform::InstallDirValue>& values, platform::InstallKey key) {
+// The folders an installation key's values name, in their order.
+QList<Candidate> KeyFolders(const std::vector<platform::InstallDirValue>& values, platform::InstallKey key) {
     QList<Candidate> candidates;
     for (const platform::InstallDirValue& value : values) {
         const QString folder = FolderOfKeyValue(value, key);
@@ -127,12 +124,7 @@ bool TakeInstallDir(const std::vector<platform::InstallDirValue>& values, platfo
             candidates.append(CandidateFor(folder));
         }
     }
-    const QString folder = Preferred(candidates);
-    if (folder.isEmpty()) {
-        return false;
-    }
-    TakeGameFolder(folder);
-    return true;
+    return candidates;
 }
 
 // The game folders of the Steam libraries ("steamapps/common/<game>" holding the game's executable).
@@ -218,20 +210,31 @@ bool FindGameFolder(GameFolderUi& ui) {
             // The key is rewritten below once a folder is found; a stale one does no harm until then.
         }
         const platform::GameSources sources = platform::ReadGameSources();
-        bool found = TakeInstallDir(sources.publisher, platform::InstallKey::Publisher) ||
-                     TakeInstallDir(sources.launcher, platform::InstallKey::Launcher);
         QStringList libraries;
         for (const std::string& library : sources.steamLibraries) {
             libraries.append(FromUtf8(library));
         }
-        if (!found) {
-            const QString steamGame = Preferred(SteamGameFolders(libraries));
-            if (!steamGame.isEmpty()) {
-                TakeGameFolder(steamGame);
-                found = true;
-            }
+        const QList<Candidate> publisher = KeyFolders(sources.publisher, platform::InstallKey::Publisher);
+        const QList<Candidate> launcher = KeyFolders(sources.launcher, platform::InstallKey::Launcher);
+        // The first source, in this order, whose folder holds the game. A key that names a folder without
+        // it (left behind by an earlier installation, as in an old Wine prefix) is taken unchecked only
+        // when no source has the game.
+        QString folder = Newest(publisher);
+        if (folder.isEmpty()) {
+            folder = Newest(launcher);
         }
-        if (!found) {
+        if (folder.isEmpty()) {
+            folder = Newest(SteamGameFolders(libraries));
+        }
+        if (folder.isEmpty() && !publisher.isEmpty()) {
+            folder = publisher.first().folder;
+        }
+        if (folder.isEmpty() && !launcher.isEmpty()) {
+            folder = launcher.first().folder;
+        }
+        if (!folder.isEmpty()) {
+            TakeGameFolder(folder);
+        } else {
             const QString chosen = UsableFolder(QDir::toNativeSeparators(ui.browseForGameFolder(
                 GameFolderTexts::browserDescription(), BrowserStartFolder(libraries))));
             if (!IsGameFolder(chosen)) {

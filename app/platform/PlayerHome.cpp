@@ -142,8 +142,14 @@ std::vector<std::string> WinePrefixes(const PlayerHome& home,
             AddRegistryPrefix(prefixes, compatdata + "/" + game + "/pfx");
         }
     }
-    // Lutris keeps its games below the configuration folder, newer versions below the data folder.
-    for (const std::string& lutris : {home.configHome, home.dataHome}) {
+    // Lutris keeps its games below the configuration folder, newer versions below the data folder; as a
+    // Flatpak it keeps both inside its sandbox's home.
+    std::vector<std::string> lutrisFolders = {home.configHome, home.dataHome};
+    if (!home.home.empty()) {
+        lutrisFolders.push_back(home.home + "/.var/app/net.lutris.Lutris/config");
+        lutrisFolders.push_back(home.home + "/.var/app/net.lutris.Lutris/data");
+    }
+    for (const std::string& lutris : lutrisFolders) {
         if (lutris.empty()) {
             continue;
         }
@@ -154,6 +160,23 @@ std::vector<std::string> WinePrefixes(const PlayerHome& home,
                     AddRegistryPrefix(prefixes, LutrisWinePrefix(*yml, home.home));
                 }
             }
+        }
+    }
+    // Folders whose every subfolder is a prefix: the bottles of Bottles (native and Flatpak), winetricks'
+    // prefixes and Heroic's default prefixes (older and newer layout).
+    std::vector<std::string> prefixFolders;
+    if (!home.dataHome.empty()) {
+        prefixFolders.push_back(home.dataHome + "/bottles/bottles");
+        prefixFolders.push_back(home.dataHome + "/wineprefixes");
+    }
+    if (!home.home.empty()) {
+        prefixFolders.push_back(home.home + "/.var/app/com.usebottles.bottles/data/bottles/bottles");
+        prefixFolders.push_back(home.home + "/Games/Heroic/Prefixes");
+        prefixFolders.push_back(home.home + "/Games/Heroic/Prefixes/default");
+    }
+    for (const std::string& folder : prefixFolders) {
+        for (const std::string& name : EntryNames(folder)) {
+            AddRegistryPrefix(prefixes, folder + "/" + name);
         }
     }
     return prefixes;

@@ -27,9 +27,11 @@ struct PlayerHome {
 std::vector<std::string> SteamLibraries(const PlayerHome& home);
 
 // The Wine prefixes: $WINEPREFIX, "~/.wine", every Proton prefix ("steamapps/compatdata/*/pfx" of every
-// Steam library in `steamLibraries`, as SteamLibraries gives them) and the prefixes of the Lutris games
-// ("lutris/games/*.yml" below the configuration and the data folder), in that order, each once; only folders
-// holding a "system.reg".
+// Steam library in `steamLibraries`, as SteamLibraries gives them), the prefixes of the Lutris games
+// ("lutris/games/*.yml" below the configuration and the data folder, also of the Flatpak Lutris), the
+// bottles of Bottles (native and Flatpak), winetricks' prefixes ("wineprefixes/*" below the data folder) and
+// Heroic's default prefixes ("~/Games/Heroic/Prefixes/*", ".../default/*"), in that order, each once; only
+// folders holding a "system.reg".
 std::vector<std::string> WinePrefixes(const PlayerHome& home, const std::vector<std::string>& steamLibraries);
 
 // The "InstallDir" values of both installation keys in the registry of each prefix, in prefix order; each

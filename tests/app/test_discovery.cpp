@@ -332,6 +332,27 @@ void TestDiscovery::playerHome_data() {
                        RegistryIn("@/Lutris Prefix", "Launcher\\\\Installs\\\\4553", "C:\\\\Velmora\\\\"),
                        "L @/Lutris Prefix/dosdevices/c:|../drive_c", "D @/Lutris Prefix/drive_c"},
            "", "@/Lutris Prefix/drive_c/Velmora", "");
+    const QString bottle = "@/home/.var/app/com.usebottles.bottles/data/bottles/bottles/Kestrow";
+    AddRow("bottle of the Flatpak Bottles",
+           QStringList{RegistryIn(bottle, "Velmora", "C:\\\\Games\\\\Velmora"),
+                       "L " + bottle + "/dosdevices/c:|../drive_c",
+                       "X " + bottle + "/drive_c/Games/Velmora|1"},
+           "", bottle + "/drive_c/Games/Velmora", "");
+    AddRow("game of the Flatpak Lutris",
+           QStringList{
+               "F @/home/.var/app/net.lutris.Lutris/data/lutris/games/kestrow-1700000000.yml|game:\n  "
+               "prefix: ~/Games/kestrow\n",
+               RegistryIn("@/home/Games/kestrow", "Launcher\\\\Installs\\\\4553", "C:\\\\Velmora\\\\"),
+               "L @/home/Games/kestrow/dosdevices/c:|../drive_c", "X @/home/Games/kestrow/drive_c/Velmora|1"},
+           "", "@/home/Games/kestrow/drive_c/Velmora", "");
+    for (const QString& prefix : {QStringLiteral("@/home/Games/Heroic/Prefixes/default/Velmora"),
+                                  QStringLiteral("@/home/Games/Heroic/Prefixes/Velmora"),
+                                  QStringLiteral("@/home/.local/share/wineprefixes/kestrow")}) {
+        AddRow(qPrintable("prefix " + prefix),
+               QStringList{RegistryIn(prefix, "Velmora", "C:\\\\Velmora"),
+                           "L " + prefix + "/dosdevices/c:|../drive_c", "X " + prefix + "/drive_c/Velmora|1"},
+               "", prefix + "/drive_c/Velmora", "");
+    }
     AddRow("several Steam libraries: the newest executable",
            QStringList{Vdf({steam, lib2}), "X " + steam + "/steamapps/common/Velmora|30",
                        "X " + lib2 + "/steamapps/common/Velmora|2",
@@ -346,11 +367,28 @@ void TestDiscovery::playerHome_data() {
            "", protonPfx + "/drive_c/Velmora", "");
     AddRow("publisher key before the launcher key and the Steam libraries",
            (QStringList{RegistryIn(protonPfx, "Launcher\\\\Installs\\\\4553", "C:\\\\Launcher\\\\"),
+                        "X " + protonPfx + "/drive_c/Launcher|3",
                         RegistryIn("@/home/.wine", "Velmora", "C:\\\\Velmora"),
-                        "L @/home/.wine/dosdevices/c:|../drive_c", "D @/home/.wine/drive_c",
-                        "X " + steam + "/steamapps/common/Velmora|1"} +
+                        "L @/home/.wine/dosdevices/c:|../drive_c", "X @/home/.wine/drive_c/Velmora|1",
+                        "X " + steam + "/steamapps/common/Velmora|2"} +
             proton),
            "", "@/home/.wine/drive_c/Velmora", "");
+    // A key left behind by an earlier installation names a folder without the game: it loses to a source
+    // that has the game, and counts only where no source has it (the Lutris row above).
+    AddRow("key of a removed installation: the launcher key's game",
+           (QStringList{RegistryIn("@/home/.wine", "Velmora", "C:\\\\Games\\\\Velmora"),
+                        "L @/home/.wine/dosdevices/c:|../drive_c", "D @/home/.wine/drive_c",
+                        RegistryIn(protonPfx, "Launcher\\\\Installs\\\\4553", "C:\\\\Kestrow\\\\Velmora\\\\"),
+                        "X " + protonPfx + "/drive_c/Kestrow/Velmora|1",
+                        "X " + steam + "/steamapps/common/Velmora|2"} +
+            proton),
+           "", protonPfx + "/drive_c/Kestrow/Velmora", "");
+    AddRow("key of a moved Steam library: the game where it is now",
+           (QStringList{Vdf({steam, lib2}),
+                        RegistryIn(protonPfx, "Velmora", "Z:\\\\old\\\\steamapps\\\\common\\\\Velmora"),
+                        "X " + lib2 + "/steamapps/common/Velmora|1"} +
+            proton),
+           "", lib2 + "/steamapps/common/Velmora", "");
     AddRow("unmapped drive, relative and device values: lookup goes on",
            QStringList{RegistryIn("@/home/.wine", "Velmora", "D:\\\\Velmora"),
                        "L @/home/.wine/dosdevices/c:|../drive_c", RegistryIn("@/pfx", "Velmora", "Velmora"),

@@ -1,5 +1,6 @@
 #include "app/platform/PlayerHome.h"
 
+#include "app/platform/AsciiText.h"
 #include "app/platform/LutrisGameFile.h"
 #include "app/platform/SmallFile.h"
 #include "app/platform/SteamLibraryFile.h"
@@ -25,6 +26,7 @@ constexpr std::size_t kMaxFolderEntries = 4096;
 constexpr std::size_t kMaxLibraries = 64;
 constexpr std::size_t kMaxPrefixes = 512;
 
+constexpr std::string_view kPublisherName = "Kestrow"; // in every key below
 constexpr const char* kPublisherKey = "Software\\Wow6432Node\\Kestrow\\Velmora";
 constexpr const char* kLauncherKey = "Software\\Wow6432Node\\Kestrow\\Launcher\\Installs\\4553";
 constexpr const char* kPublisherKey32 = "Software\\Kestrow\\Velmora";
@@ -187,7 +189,9 @@ InstallDirValues InstallDirsInPrefixes(const PlayerHome& home,
     InstallDirValues values;
     for (const std::string& prefix : WinePrefixes(home, steamLibraries)) {
         const auto registry = ReadSmallFile(prefix + "/system.reg", kMaxRegistryFileBytes);
-        if (!registry) {
+        // Most prefixes belong to other games: a registry that does not name the publisher is not read
+        // any further.
+        if (!registry || !ContainsIgnoringCase(*registry, kPublisherName)) {
             continue;
         }
         // A 32-bit prefix has no 32-bit view of its own: the program's keys lie directly below Software.

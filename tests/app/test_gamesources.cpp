@@ -1,3 +1,4 @@
+#include "app/platform/AsciiText.h"
 #include "app/platform/LutrisGameFile.h"
 #include "app/platform/SmallFile.h"
 #include "app/platform/SteamLibraryFile.h"
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void prefixPaths_data();
     void prefixPaths();
     void smallFile();
+    void publisherSearch_data();
+    void publisherSearch();
 };
 
 namespace {
@@ -103,6 +106,31 @@ void TestGameSources::smallFile() {
     QVERIFY(!platform::ReadSmallFile(base + "/fifo", 100)); // no writer: must not block
     QVERIFY(QFile::link(dir.path() + "/loop", dir.path() + "/loop"));
     QVERIFY(!platform::ReadSmallFile(base + "/loop", 100));
+}
+
+// Registries that do not name the publisher are passed over unread; the search must never miss it.
+void TestGameSources::publisherSearch_data() {
+    AddColumns<QString, bool>("text", "found");
+    AddRow("key line", "[Software\\\\Wow6432Node\\\\Kestrow\\\\Velmora] 1700000000", true);
+    AddRow("other letter case", "[software\\\\KESTROW\\\\velmora]", true);
+    AddRow("mixed letter case", "xKeStRoWx", true);
+    AddRow("whole text", "kestrow", true);
+    AddRow("at the very end", "abcdefghijklmnopkestrow", true);
+    AddRow("after a false start", "kestrokestrowx", true);
+    AddRow("after a near miss at the end letter", "kestrxw kestrow", true);
+    AddRow("absent", "[Software\\\\Valve\\\\Steam]\n\"InstallPath\"=\"C:\\\\Steam\"", false);
+    AddRow("one letter short", "estrow kestro", false);
+    AddRow("shorter than the word", "kes", false);
+    AddRow("empty", "", false);
+}
+
+void TestGameSources::publisherSearch() {
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    const QByteArray bytes = text.toUtf8();
+    QCOMPARE(
+        platform::ContainsIgnoringCase(std::string_view(bytes.constData(), size_t(bytes.size())), "Kestrow"),
+        found);
 }
 
 QTEST_GUILESS_MAIN(TestGameSources)

@@ -18,9 +18,13 @@ int RunGenerateCommand(const QStringList& args) {
         return 3;
     }
     try {
-        if (!QFileInfo(args.at(0)).isDir()) {
-            throw SkylatheError(
-                QStringLiteral("Der Datenordner „%1“ fehlt.").arg(QDir::toNativeSeparators(args.at(0))));
+        const QFileInfo data(args.at(0));
+        if (!data.isDir()) {
+            throw SkylatheError((data.exists()
+                                     ? QStringLiteral("„%1“ ist kein Ordner; angegeben werden muss der "
+                                                      "Datenordner.")
+                                     : QStringLiteral("Der Datenordner „%1“ fehlt."))
+                                    .arg(QDir::toNativeSeparators(args.at(0))));
         }
         CreateModification(ProgramGenerationContext(QDir::fromNativeSeparators(args.at(0)),
                                                     QDir::fromNativeSeparators(args.at(1))));

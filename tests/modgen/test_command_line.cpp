@@ -3,8 +3,8 @@
 #include "app/ProgramGeneration.h"
 #include "app/Services.h"
 #include "data/TextFile.h"
-#include "tests/support/CliRun.h"
 #include "support/ModgenFixture.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/DataRows.h"
 
 #include <QTemporaryDir>
@@ -89,6 +89,24 @@ private Q_SLOTS:
         QCOMPARE(cliLines.size(), ownLines.size());
         cliLines[3] = ownLines[3];
         QCOMPARE(cliLines, ownLines);
+    }
+
+    void generateNeedsADataFolder_data() {
+        AddColumns<QString, QString>("given", "message");
+        AddRow("missing", "nirgends", "Der Datenordner „%1“ fehlt.\n");
+        AddRow("a file", "AirShipFull.xml", "„%1“ ist kein Ordner; angegeben werden muss der Datenordner.\n");
+    }
+
+    void generateNeedsADataFolder() {
+        QFETCH(QString, given);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        WriteFileAtomically(dir.filePath(QStringLiteral("AirShipFull.xml")), "<AssetList/>");
+        const QString path = dir.filePath(given);
+        const CliRun run = runCli({QStringLiteral("generate"), path, dir.filePath(QStringLiteral("mods"))});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(run.err), message.arg(path));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("mods"))));
     }
 
     void usageAndUnknownCommand() {

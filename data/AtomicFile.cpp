@@ -160,7 +160,9 @@ void closeDescriptor(int fd) {
 // A temporary file beside its target, renamed over the target by commit(); removed otherwise.
 class StagedFile {
 public:
-    explicit StagedFile(const QString& target) : m_target(target), m_existed(targetExists(target)) {
+    // A folder in the target's place is no previous file that a failure could leave unchanged.
+    explicit StagedFile(const QString& target)
+        : m_target(target), m_existed(targetExists(target) && !QFileInfo(target).isDir()) {
         const QString folder = QFileInfo(target).absolutePath();
 #ifdef Q_OS_WIN
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {

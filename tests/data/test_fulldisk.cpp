@@ -92,6 +92,26 @@ private Q_SLOTS:
         QCOMPARE(diskSnapshot(folder), before);
     }
 
+    // A folder in the file's place: the write fails, and the message claims no previous file.
+    void writeOverAFolder() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texts_german.xml"));
+        QVERIFY(QDir().mkdir(path));
+        try {
+            WriteFileAtomically(path, "neu");
+            QFAIL("writing over a folder was reported as success");
+        } catch (const SkylatheError& e) {
+            QCOMPARE(
+                e.message(),
+                QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: An dieser Stelle liegt ein "
+                               "Ordner.")
+                    .arg(path));
+        }
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("texts_german.xml")});
+    }
+
     void formatCommand() {
         const QString folder = disk(QStringLiteral("format"), 65536);
         const QString path = folder + QStringLiteral("/f.xml");

@@ -15,10 +15,10 @@
 #include "data/Folders.h"
 #include "data/ValueFields.h"
 #include "ui/ErrorBoundary.h"
-#include "ui/FrameWatch.h"
 #include "ui/HoverHelp.h"
 #include "ui/InfoUnit.h"
 #include "ui/PictureLabel.h"
+#include "ui/ScreenFit.h"
 #include "ui/ValueFieldControls.h"
 #include "ui/WindowControls.h"
 #include "ui/XMLMessage.h"
@@ -33,7 +33,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
@@ -162,7 +161,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TMainFor
     connectEditorHandlers();
     connectModgenHandlers();
 
-    new FrameWatch(this, [this](QSize frame) { FitToScreen(frame); });
+    m_screenFit = new ScreenFit(this, QSize(kWindowWidth, kWindowHeight),
+                                [this](QSize client, QSize room) { return FitToScreen(client, room); });
 
     ProzessTimer = new QTimer(this);
     ProzessTimer->setObjectName(QStringLiteral("ProzessTimer"));
@@ -303,19 +303,12 @@ void TMainForm::showEvent(QShowEvent* event) {
     // for a native window made anew; a second installation replaces the first).
     if (windowHandle() != nullptr)
         windowHandle()->installEventFilter(this);
-    // Before the window manager has reported a frame: placed and sized as if it drew none; the frame
-    // watch corrects both once the frame is known.
-    FitToScreen(FrameWatch::frameSize(this));
+    m_screenFit->fitNow();
 }
 
-// The outer size is what counts: where the system draws a frame, the client area gives way to it. Where
-// the screen's free area cannot hold the window, the unchanged layout is shown in a scrollable area of the
-// free area's size.
-void TMainForm::FitToScreen(QSize frame) {
-    const QSize client = QSize(kWindowWidth, kWindowHeight) - frame;
-    const QScreen* screen = this->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), client + frame);
-    const QSize room = area.size() - frame;
+// Where the screen's free area cannot hold the window, the unchanged layout is shown in a scrollable area of
+// the free area's size.
+QSize TMainForm::FitToScreen(QSize client, QSize room) {
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     bool wide = client.width() > room.width();
     bool tall = client.height() > room.height();
@@ -326,42 +319,10 @@ void TMainForm::FitToScreen(QSize frame) {
     }
     setScrolling(wide || tall);
     ui->centralwidget->setFixedSize(client);
-    QSize size = client;
-    if (wide || tall)
-        size = QSize(qMin(client.width() + (tall ? bar : 0), room.width()),
-                     qMin(client.height() + (wide ? bar : 0), room.height()));
-    setFixedSize(size);
-    const QSize outer = size + frame;
-    const QPoint corner(area.x() + qMax(0, (area.width() - outer.width()) / 2),
-                        area.y() + qMax(0, (area.height() - outer.height()) / 2));
-    // The frame's corner: the window system places it; the widget's own idea of the frame may be stale.
-    QWindow* handle = windowHandle();
-    if (!handle) {
-        move(corner);
-        return;
-    }
-    handle->setFramePosition(corner);
-    if (!frame.isEmpty() && isVisible()) {
-        m_placedCorner = corner;
-        ++m_placement;
-        confirmPlacement(0);
-    }
-}
-
-// A window manager that is still placing a newly shown window when it reports the frame may carry out its
-// own placement after the request above and leave the window where it chose (a screen-wide window then
-// lies partly off the screen). Until the window is seen at its corner, look again a few times and repeat
-// the request; a later placement or a window that is where it was put ends the looking.
-void TMainForm::confirmPlacement(int look) {
-    constexpr int kLooks = 5;
-    QTimer::singleShot(100 << look, this, [this, look, placement = m_placement] {
-        QWindow* handle = windowHandle();
-        if (placement != m_placement || !handle || !isVisible() || handle->framePosition() == m_placedCorner)
-            return;
-        handle->setFramePosition(m_placedCorner);
-        if (look + 1 < kLooks)
-            confirmPlacement(look + 1);
-    });
+    if (!wide && !tall)
+        return client;
+    return QSize(qMin(client.width() + (tall ? bar : 0), room.width()),
+                 qMin(client.height() + (wide ? bar : 0), room.height()));
 }
 
 void TMainForm::setScrolling(bool scrolling) {

@@ -14,6 +14,7 @@
 
 class HoverHelp;
 class QScrollArea;
+class ScreenFit;
 class QTimer;
 
 namespace Ui {
@@ -74,8 +75,8 @@ private:
     void HelpImageClick();
     void MakeDataClick();
     void showDecoration();
-    void FitToScreen(QSize frame);
-    void confirmPlacement(int look);
+    // Lays the window out for the room the screen leaves its client area; returns the client size it takes.
+    QSize FitToScreen(QSize client, QSize room);
     void setScrolling(bool scrolling);
     // Pictures are labels: this makes a left click on `picture` (released inside it) run `handler`.
     void connectPictureClick(QWidget* picture, std::function<void()> handler);
@@ -126,9 +127,7 @@ private:
     QTimer* ProzessTimer = nullptr;
     // The scrollable area around the layout while the screen is too small for the window, else nullptr.
     QScrollArea* m_screenScroll = nullptr;
-    // Where FitToScreen last put the frame's corner once the frame was known; counts the placements.
-    QPoint m_placedCorner;
-    int m_placement = 0;
+    ScreenFit* m_screenFit = nullptr;
     QHash<QObject*, std::function<void()>> m_pictureClicks;
 
     // ---- program-wide state ----------------------------------------------------------------------------

@@ -75,18 +75,23 @@ void TestWindowManager::initTestCase() {
 }
 
 void TestWindowManager::outerSizes_data() {
-    AddColumns<QSize, QString, QString>("screen", "mainOuter", "scroll");
+    AddColumns<QSize, QString, QString, QString, QString>("screen", "scale", "mainOuter", "scroll",
+                                                          "infoOuter");
     // An ordinary desktop: the window as designed, outer size included the frame.
-    AddRow("1920x1080", QSize(1920, 1080), "1390x716", "none");
+    AddRow("1920x1080", QSize(1920, 1080), "", "1390x716", "none", "590x716");
     // Laptop screens: the whole window on screen, the layout in a scrollable area.
-    AddRow("1366x768", QSize(1366, 768), "", "reaches-close");
-    AddRow("1280x720", QSize(1280, 720), "", "reaches-close");
+    AddRow("1366x768", QSize(1366, 768), "", "", "reaches-close", "590x716");
+    AddRow("1280x720", QSize(1280, 720), "", "", "reaches-close", "590x716");
+    // Scaled to 125 %, the laptop screen has 614 pixels of height: the information window's page gives way.
+    AddRow("1366x768 at 125 %", QSize(1366, 768), "1.25", "", "reaches-close", "");
 }
 
 void TestWindowManager::outerSizes() {
     QFETCH(QSize, screen);
     QFETCH(QString, mainOuter);
     QFETCH(QString, scroll);
+    QFETCH(QString, scale);
+    QFETCH(QString, infoOuter);
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
@@ -120,6 +125,8 @@ void TestWindowManager::outerSizes() {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (!scale.isEmpty())
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
 
     // Openbox runs its start-up command once it manages the screen.
     Started manager;
@@ -158,7 +165,11 @@ void TestWindowManager::outerSizes() {
 
     const QMap<QString, QString> info = probeLine(output, QStringLiteral("info"));
     QCOMPARE(info.value(QStringLiteral("settled")), QStringLiteral("1"));
-    QCOMPARE(info.value(QStringLiteral("outer")), QStringLiteral("590x716"));
+    if (!infoOuter.isEmpty())
+        QCOMPARE(info.value(QStringLiteral("outer")), infoOuter);
+    // The whole window on the screen, and its "OK" button to be seen there.
+    QCOMPARE(info.value(QStringLiteral("inside")), QStringLiteral("1"));
+    QCOMPARE(info.value(QStringLiteral("ok")), QStringLiteral("1"));
     QVERIFY2(output.contains(QStringLiteral("\nerrors 0\n")), qPrintable(output));
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -135,7 +136,25 @@ int main(int argc, char** argv) {
 
     InfoForm->show();
     const bool infoSettled = waitUntilSettled(InfoForm);
-    report(QStringLiteral("info settled=%1 outer=%2").arg(infoSettled).arg(sizeText(outer(InfoForm).size())));
+    // The "OK" button as it is drawn on the screen: its dark letters, where none are off the screen.
+    const QWidget* ok = InfoForm->findChild<QWidget*>(QStringLiteral("OKBtn"));
+    const QRect okArea(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    const QImage okShown = QGuiApplication::primaryScreen()
+                               ->grabWindow(0, okArea.x(), okArea.y(), okArea.width(), okArea.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    int okLetters = 0;
+    for (int y = 0; y < okShown.height(); ++y)
+        for (int x = 0; x < okShown.width(); ++x) {
+            const QRgb pixel = okShown.pixel(x, y);
+            okLetters += qAbs(qRed(pixel) - 65) + qAbs(qGreen(pixel) - 55) + qAbs(qBlue(pixel) - 40) < 60;
+        }
+    const QRect infoArea = InfoForm->screen()->availableGeometry();
+    report(QStringLiteral("info settled=%1 outer=%2 inside=%3 ok=%4")
+               .arg(infoSettled)
+               .arg(sizeText(outer(InfoForm).size()))
+               .arg(infoArea.contains(outer(InfoForm)) && infoArea.contains(okArea))
+               .arg(okLetters > 10));
     shoot(shots, QStringLiteral("info"));
     InfoForm->hide();
     const QStringList errors = fixture.takeErrors();

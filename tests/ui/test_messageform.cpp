@@ -6,12 +6,14 @@
 #include "ui/InfoUnit.h"
 #include "ui/XMLMessage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 
 class TestMessageForm : public QObject {
     Q_OBJECT
@@ -84,15 +86,50 @@ private Q_SLOTS:
         QVERIFY(!(ui->OKBtn->focusPolicy() & Qt::TabFocus));
     }
 
+    void infoWindowCloses_data() {
+        AddColumns<QString>("way");
+        AddRow("OK button", QStringLiteral("OK"));
+        AddRow("Escape", QStringLiteral("Escape"));
+        AddRow("close box", QStringLiteral("close box"));
+    }
+
+    // The window closes by its button, by Escape and by the title bar's close box, and a click on the help
+    // picture opens it again.
+    void infoWindowCloses() {
+        QFETCH(QString, way);
+        AppFixture app;
+        QVERIFY(app.start());
+        QVERIFY(InfoForm->windowFlags() & Qt::WindowCloseButtonHint);
+        for (int opening = 0; opening < 2; ++opening) {
+            bool shown = false;
+            bool closed = false;
+            AppFixture::onNextModal([&](QWidget*) {
+                shown = InfoForm->isVisible();
+                if (way == QLatin1String("OK"))
+                    InfoForm->findChild<QPushButton*>("OKBtn")->click();
+                else if (way == QLatin1String("Escape"))
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : InfoForm,
+                                    Qt::Key_Escape);
+                else
+                    InfoForm->windowHandle()->close(); // what the window manager's close box asks for
+                closed = !InfoForm->isVisible();
+                if (!closed) // the test goes on
+                    InfoForm->findChild<QPushButton*>("OKBtn")->click();
+            });
+            AppFixture::click("HelpImage");
+            QVERIFY(shown);
+            QVERIFY(closed);
+            QVERIFY(!InfoForm->isVisible());
+        }
+    }
+
     void infoWindow() {
         AppFixture app;
         QVERIFY(app.start());
-        QVERIFY(!(InfoForm->windowFlags() & Qt::WindowCloseButtonHint));
         QString first;
         AppFixture::onNextModal([&](QWidget*) {
             first = InfoForm->findChild<QTextBrowser*>("browser")->toPlainText();
-            QTest::keyClick(InfoForm, Qt::Key_Escape); // does not close
-            QTimer::singleShot(50, [] { InfoForm->findChild<QPushButton*>("OKBtn")->click(); });
+            InfoForm->findChild<QPushButton*>("OKBtn")->click();
         });
         AppFixture::click("HelpImage");
         QVERIFY(!InfoForm->isVisible());

@@ -14,6 +14,19 @@ public:
         return size;
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // A ship's picture keeps its colours in the selected line: the style would draw the tinted form an
+        // icon has for its selected mode.
+        if (!option->icon.isNull()) {
+            const QPixmap picture = option->icon.pixmap(option->decorationSize, m_view->devicePixelRatioF());
+            QIcon kept(picture);
+            kept.addPixmap(picture, QIcon::Selected);
+            option->icon = kept;
+        }
+    }
+
 private:
     ShipListView* m_view;
 };

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void gameNoticeFitsItsLabel();
     void helpPanelHoldsAnyText();
     void darkSystemTheme();
+    void selectedShipKeepsItsColours();
 };
 
 void TestLook::cleanup() {
@@ -357,6 +358,77 @@ void TestLook::darkSystemTheme() {
     check(QStringLiteral("help OKBtn"), help, inWindow(child(InfoForm, "OKBtn"), 4));
 
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+// The selected ship keeps the colours of its picture, on one even highlight across its whole line: the line
+// drawn selected shows the picture's pixels exactly as the same line drawn unselected, and the highlight
+// wherever the unselected line shows the list's white.
+void TestLook::selectedShipKeepsItsColours() {
+    AppFixture app;
+    QVERIFY(app.start());
+    auto* list = AppFixture::find<QTreeWidget>(QStringLiteral("ShipView"));
+    QVERIFY(list && list->topLevelItemCount() > 1);
+    const QModelIndex first = list->model()->index(0, 0);
+    const QRect line = list->visualRect(first).united(list->visualRect(first.siblingAtColumn(1)));
+    const auto drawn = [&] {
+        return list->viewport()->grab(line).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    list->setCurrentItem(list->topLevelItem(0));
+    const QImage selected = drawn();
+    list->setCurrentItem(list->topLevelItem(1));
+    const QImage unselected = drawn();
+    QCOMPARE(selected.size(), unselected.size());
+
+    // The list's white around the picture and the name: what of the unselected line's white hangs together
+    // with its edge (the picture's own white is no background).
+    const QRgb white = list->palette().color(QPalette::Base).rgb() & 0xffffff;
+    const QRgb highlight = list->palette().color(QPalette::Highlight).rgb() & 0xffffff;
+    const int width = unselected.width();
+    const int height = unselected.height();
+    QList<bool> open(qsizetype(width) * height, false);
+    QList<QPoint> pending{QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, height - 1),
+                          QPoint(width - 1, height - 1)};
+    while (!pending.isEmpty()) {
+        const QPoint p = pending.takeLast();
+        if (!unselected.rect().contains(p) || open[p.y() * width + p.x()] ||
+            (unselected.pixel(p) & 0xffffff) != white)
+            continue;
+        open[p.y() * width + p.x()] = true;
+        pending << p + QPoint(1, 0) << p - QPoint(1, 0) << p + QPoint(0, 1) << p - QPoint(0, 1);
+    }
+    const auto isOpen = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= width || y >= height || open[y * width + x];
+    };
+    const int pictureRight = list->visualRect(first).width();
+    int picture = 0, pictureChanged = 0, background = 0, backgroundUneven = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb shown = selected.pixel(x, y) & 0xffffff;
+            if (isOpen(x, y)) {
+                ++background;
+                backgroundUneven += shown != highlight;
+                continue;
+            }
+            // Inside the picture: two pixels away from any white, where its pixels are blended with what lies
+            // beneath (around it and in its gaps), and not in the name's letters.
+            bool inside = x < pictureRight;
+            for (int dy = -2; dy <= 2 && inside; ++dy)
+                for (int dx = -2; dx <= 2 && inside; ++dx)
+                    inside = unselected.rect().contains(x + dx, y + dy) &&
+                             (unselected.pixel(x + dx, y + dy) & 0xffffff) != white;
+            if (inside) {
+                ++picture;
+                pictureChanged += shown != (unselected.pixel(x, y) & 0xffffff);
+            }
+        }
+    }
+    QVERIFY2(picture > 500, qPrintable(QString::number(picture)));
+    QVERIFY2(background > 1000, qPrintable(QString::number(background)));
+    QVERIFY2(pictureChanged == 0,
+             qPrintable(QStringLiteral("%1 of %2 picture pixels tinted").arg(pictureChanged).arg(picture)));
+    QVERIFY2(
+        backgroundUneven == 0,
+        qPrintable(QStringLiteral("%1 of %2 highlight pixels off").arg(backgroundUneven).arg(background)));
 }
 
 SKYLATHE_WINDOW_TEST_MAIN(TestLook)

@@ -17,6 +17,18 @@ namespace {
 
 // Room kept free between a dialog as wide as it may grow and the screen's edges.
 constexpr int kScreenMargin = 16;
+// The designed sizes of the buttons, the header and its band; larger captions make them larger.
+constexpr int kButtonWidth = 105;
+constexpr int kButtonHeight = 30;
+constexpr int kHeaderWidth = 300;
+constexpr int kHeaderHeight = 17;
+constexpr int kBandHeight = 25;
+
+// A button as designed, or as large as its caption needs in the button's font.
+QSize buttonSize(const QPushButton* button) {
+    const QSize needed = button->sizeHint();
+    return QSize(std::max(kButtonWidth, needed.width()), std::max(kButtonHeight, needed.height()));
+}
 
 // "Consolas" where it exists, otherwise the system's fixed-pitch face, always bold.
 QFont messageFont(const QFont& designed) {
@@ -118,16 +130,31 @@ void TMessageForm::FormShow() {
     }
     label->setText(text);
 
-    label->move(105, 60);
+    // The header, the message and the captions are drawn in the desktop's font, whatever size the user
+    // chose for it: the band, the header and the buttons grow with their texts, never below their design.
+    QLabel* header = ui->HeaderLabel;
+    const QFontMetrics headerMetrics = header->fontMetrics();
+    header->resize(std::max(kHeaderWidth, headerMetrics.horizontalAdvance(header->text()) + 8),
+                   std::max(kHeaderHeight, headerMetrics.height()));
+    const int bandHeight = std::max(kBandHeight, header->y() + header->height() + 5);
+
+    label->move(105, std::max(60, bandHeight + 35));
     label->setMinimumSize(0, 0);
     label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const QSize natural = label->sizeHint();
-    label->setFixedSize(natural.width() + 30, natural.height());
+    const QSize abortSize = buttonSize(ui->AbortBtn);
+    const QSize okSize = buttonSize(ui->OKBtn);
+    const int buttonHeight = std::max(abortSize.height(), okSize.height());
+    // Both buttons side by side, however short the message.
+    const int labelWidth =
+        std::max(natural.width() + 30, 16 + abortSize.width() + 16 + okSize.width() - label->x());
+    label->setFixedSize(labelWidth, natural.height());
     const int labelBottom = label->y() + label->height();
 
-    ui->AbortBtn->setGeometry(16, labelBottom + 40, 105, 30);
+    ui->AbortBtn->setGeometry(16, labelBottom + 40, abortSize.width(), buttonHeight);
     ui->Line->move(ui->Line->x(), labelBottom + 32);
-    ui->OKBtn->setGeometry(label->x() + label->width() - 105, labelBottom + 40, 105, 30);
+    ui->OKBtn->setGeometry(label->x() + label->width() - okSize.width(), labelBottom + 40, okSize.width(),
+                           buttonHeight);
 
     QLabel* image = ui->RemarkImage;
     if (!image->pixmap().isNull())
@@ -137,7 +164,7 @@ void TMessageForm::FormShow() {
     const int height = labelBottom + ui->OKBtn->height() + 48;
     setFixedSize(width, height);
     // The band and the rule span the whole dialog however wide the message makes it.
-    ui->Shape1->resize(std::max(769, width), ui->Shape1->height());
+    ui->Shape1->resize(std::max(769, width), bandHeight);
     ui->Line->resize(std::max(800, width - ui->Line->x()), ui->Line->height());
     image->move(8, height / 2 - 32);
 

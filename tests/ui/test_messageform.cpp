@@ -7,9 +7,13 @@
 #include "ui/XMLMessage.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -84,6 +88,56 @@ private Q_SLOTS:
         QCOMPARE(ui->AbortBtn->text(), QStringLiteral("Nein"));
         QVERIFY(!ui->OKBtn->isDefault() && !ui->AbortBtn->isDefault());
         QVERIFY(!(ui->OKBtn->focusPolicy() & Qt::TabFocus));
+    }
+
+    void textsShowWholeInALargerDesktopFont_data() {
+        AddColumns<int>("points");
+        AddRow("12 pt", 12);
+        AddRow("14 pt", 14);
+        AddRow("18 pt", 18);
+    }
+
+    // The desktop's font, which the dialog takes for its header and buttons, chosen larger than usual: each
+    // text has room for its whole width and height, the header's descenders inside the band.
+    void textsShowWholeInALargerDesktopFont() {
+        QFETCH(int, points);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([desktop] { QApplication::setFont(desktop); });
+        QFont larger = desktop;
+        larger.setPointSize(points);
+        QApplication::setFont(larger);
+        AppFixture app;
+        QVERIFY(app.start());
+        QStringList cut;
+        AppFixture::onNextModal([&](QWidget*) {
+            for (const char* name : {"OKBtn", "AbortBtn"}) {
+                auto* button = MessageForm->findChild<QPushButton*>(QLatin1String(name));
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const QRect room =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                const QFontMetrics metrics = button->fontMetrics();
+                if (metrics.horizontalAdvance(button->text()) > room.width() ||
+                    metrics.height() > room.height())
+                    cut << button->text();
+            }
+            auto* header = MessageForm->findChild<QLabel*>(QStringLiteral("HeaderLabel"));
+            const QRect band = MessageForm->findChild<QWidget*>(QStringLiteral("Shape1"))->geometry();
+            const QFontMetrics metrics = header->fontMetrics();
+            const QRect text(header->geometry().topLeft() + header->contentsRect().topLeft(),
+                             QSize(metrics.horizontalAdvance(header->text()), metrics.height()));
+            if (!header->geometry().contains(text) || !band.contains(text))
+                cut << header->text();
+            MessageForm->findChild<QPushButton*>(QStringLiteral("AbortBtn"))->click();
+        });
+        QVERIFY(
+            QFontInfo(MessageForm->findChild<QPushButton*>(QStringLiteral("OKBtn"))->font()).pointSize() >=
+            points);
+        QVERIFY(!MessageForm->Ask(QStringLiteral("Frage"), QStringLiteral("Sicherheitsabfrage"),
+                                  QStringLiteral("Alle Luftschiffe zurücksetzen ?"),
+                                  QStringLiteral("Zurücksetzen"), QStringLiteral("Abbrechen")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
     void infoWindowCloses_data() {

@@ -18,6 +18,11 @@ TProductForm::TProductForm(QWidget* parent) : PlacedDialog(parent), ui(new Ui::T
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
+    // The look of the window it belongs to: the heading in its display font and text colour.
+    if (const QWidget* owner = parent ? parent->window() : nullptr) {
+        setFont(owner->font());
+        setPalette(owner->palette());
+    }
     ui->ShipBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->ShipBox->viewport()->installEventFilter(this);
     ui->ShipBoxContents->installEventFilter(this);

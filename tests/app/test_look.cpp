@@ -162,12 +162,14 @@ void TestLook::displayFontAnswersToTheDesignedFamily() {
 }
 
 void TestLook::labelsDrawInTheDisplayFont_data() {
-    AddColumns<QString, QString>("window", "name");
-    AddRow("HelpHeaderLabel", "main", "HelpHeaderLabel");
-    AddRow("HelpLabel", "main", "HelpLabel");
-    AddRow("VelmoraLabel", "main", "VelmoraLabel");
-    AddRow("CoalMineLabel", "gas", "CoalMineLabel");
-    AddRow("HeadingLabel", "gas", "HeadingLabel");
+    AddColumns<QString, QString, bool>("window", "name", "mainLook");
+    AddRow("HelpHeaderLabel", "main", "HelpHeaderLabel", false);
+    AddRow("HelpLabel", "main", "HelpLabel", false);
+    AddRow("VelmoraLabel", "main", "VelmoraLabel", false);
+    AddRow("CoalMineLabel", "gas", "CoalMineLabel", false);
+    AddRow("HeadingLabel", "gas", "HeadingLabel", false);
+    // The product picker's heading as every window's heading: the main window's font and text colour.
+    AddRow("ProductformLabel", "picker", "ProductformLabel", true);
 }
 
 // A label draws exactly what a label of the same place and colours draws in the display font, and not what
@@ -175,9 +177,12 @@ void TestLook::labelsDrawInTheDisplayFont_data() {
 void TestLook::labelsDrawInTheDisplayFont() {
     QFETCH(QString, window);
     QFETCH(QString, name);
+    QFETCH(bool, mainLook);
     AppFixture app;
     QVERIFY(app.start());
-    QWidget* owner = window == QLatin1String("main") ? static_cast<QWidget*>(MainForm) : GasForm;
+    QWidget* owner = window == QLatin1String("main")  ? static_cast<QWidget*>(MainForm)
+                     : window == QLatin1String("gas") ? static_cast<QWidget*>(GasForm)
+                                                      : static_cast<QWidget*>(ProductForm);
     auto* label = owner->findChild<QLabel*>(name);
     QVERIFY(label);
     label->setText(QStringLiteral("Schiffsgeschwindigkeit Äquator"));
@@ -194,8 +199,11 @@ void TestLook::labelsDrawInTheDisplayFont() {
         reference.setMargin(label->margin());
         reference.setIndent(label->indent());
         reference.setAutoFillBackground(label->autoFillBackground());
-        reference.setPalette(label->palette());
-        QFont font = label->font();
+        QPalette colours = label->palette();
+        if (mainLook)
+            colours.setColor(QPalette::WindowText, MainForm->palette().color(QPalette::WindowText));
+        reference.setPalette(colours);
+        QFont font = mainLook ? MainForm->font() : label->font();
         font.setFamily(family);
         reference.setFont(font);
         reference.show();

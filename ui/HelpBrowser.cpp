@@ -1,8 +1,11 @@
 #include "ui/HelpBrowser.h"
 
+#include "app/ImageCollection.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPixmap>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -28,8 +31,8 @@ void HelpBrowser::showPage(const QString& path) {
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
-        // data:[<type>][;base64],<data>
-        const QByteArray uri = name.toEncoded();
+        // data:[<type>][;base64],<data>[#<picture>]
+        const QByteArray uri = name.toEncoded(QUrl::RemoveFragment);
         const qsizetype comma = uri.indexOf(',');
         if (comma < 0)
             return {};
@@ -40,9 +43,16 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
                                      : QByteArray::fromPercentEncoding(payload);
         if (type == QTextDocument::ImageResource) {
             QImage image;
-            if (image.loadFromData(bytes))
-                return image;
-            return {};
+            if (!image.loadFromData(bytes))
+                return {};
+            // The page's copy is drawn for a screen at 100 % and would be enlarged blurred on a scaled one: a
+            // picture the fragment names is drawn anew from the program's collection, at the screen's pixels.
+            const QPixmap sharp = name.hasFragment()
+                                      ? PixmapFromCollection(name.fragment(), image.width(), image.height())
+                                      : QPixmap();
+            if (!sharp.isNull())
+                return sharp;
+            return image;
         }
         return bytes;
     }

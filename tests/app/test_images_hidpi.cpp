@@ -1,10 +1,14 @@
-// Pictures on a screen at 200 %: drawn from their drawings at the screen's own pixels, not enlarged.
+// Pictures on a screen at 200 %: drawn from their drawings at the screen's own pixels, not enlarged, in the
+// windows and in the help page.
 #include "app/ImageCollection.h"
 #include "tests/support/DataRows.h"
+#include "ui/HelpBrowser.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -62,6 +66,47 @@ private Q_SLOTS:
 
         const QImage shown = label.grab().toImage();
         QCOMPARE(shown.size(), QSize(2 * size, 2 * size));
+        const ImageCollection& collection = ImageCollection::instance();
+        const int index = collection.indexOf(name);
+        const QImage sharp = onBackground(collection.image(index, 2 * size, 2 * size), background);
+        const QImage enlarged =
+            onBackground(collection.image(index, size, size)
+                             .scaled(2 * size, 2 * size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                         background);
+        QVERIFY2(largestDifference(shown, sharp) <= 2, qPrintable(name));
+        QVERIFY2(largestDifference(shown, enlarged) > 40, qPrintable(name));
+    }
+
+    void helpPageShownSharp_data() {
+        AddColumns<QString, int>("name", "size");
+        AddRow("yard", "AeroluneYard", 96);
+        AddRow("helium", "Heliumgas", 36);
+        AddRow("ship", "icon_airship_cargo_large_a", 64);
+    }
+
+    // The help page's pictures as the information window's page view draws them on the scaled screen.
+    void helpPageShownSharp() {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFile file(QStringLiteral(HELP_PAGE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromLatin1(file.readAll());
+        const QRegularExpression reference(QStringLiteral("src=\"(data:[^\"#]*#%1)\"").arg(name));
+        const QRegularExpressionMatch found = reference.match(page);
+        QVERIFY2(found.hasMatch(), qPrintable(name));
+
+        HelpBrowser browser;
+        browser.setFrameShape(QFrame::NoFrame);
+        browser.document()->setDocumentMargin(0);
+        browser.setFixedSize(200, 200);
+        browser.setHtml(
+            QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\">").arg(found.captured(1)).arg(size));
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+
+        const QImage shown = browser.viewport()->grab(QRect(0, 0, size, size)).toImage();
+        QCOMPARE(shown.size(), QSize(2 * size, 2 * size));
+        const QColor background = browser.viewport()->palette().color(QPalette::Base);
         const ImageCollection& collection = ImageCollection::instance();
         const int index = collection.indexOf(name);
         const QImage sharp = onBackground(collection.image(index, 2 * size, 2 * size), background);

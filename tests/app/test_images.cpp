@@ -214,6 +214,70 @@ private Q_SLOTS:
         qInfo("64 x 64 ship icon: first render %.2f ms, cached %.4f ms", first / 1e6,
               timer.nsecsElapsed() / 100e6);
     }
+
+    void lettersClearOfTheirOutline_data() {
+        // The outline's colours, and how far from the middle it lies (0: anywhere): inside a button the
+        // blended edges of the balloon come near the ring's brown.
+        AddColumns<QString, QStringList, int>("name", "outline", "from");
+        AddRow("helium", "HeliumGas", QStringList{"#8a6021"}, 40);
+        AddRow("helium selected", "HeliumGasSelected", QStringList{"#5e7a32", "#8fae4e"}, 40);
+        AddRow("arctic gas", "ArcticGas", QStringList{"#8a6021"}, 40);
+        AddRow("arctic gas selected", "ArcticGasSelected", QStringList{"#5e7a32", "#8fae4e"}, 40);
+        // The emblem's edge and the line inside it.
+        AddRow("game logo", "VelmoraLogo", QStringList{"#8a6021", "#c0913a"}, 0);
+    }
+
+    // The lettering of a picture ("He", "Ar", "VELMORA") drawn at four times its size: no dark brown pixel of
+    // its letters lies within one pixel of the picture's size from its ring or outline, so the letters stand
+    // inside the emblem, clear of its edge.
+    void lettersClearOfTheirOutline() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, outline);
+        QFETCH(int, from);
+        constexpr int kScale = 4;
+        const ImageCollection& collection = ImageCollection::instance();
+        const int index = collection.indexOf(name);
+        QVERIFY(index >= 0);
+        const QSize size = name == QLatin1String("VelmoraLogo") ? QSize(116, 42) : QSize(100, 100);
+        const QImage drawn = collection.image(index, kScale * size.width(), kScale * size.height())
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const auto near = [](QRgb pixel, const QColor& colour) {
+            return qAlpha(pixel) > 200 && qAbs(qRed(pixel) - colour.red()) +
+                                                  qAbs(qGreen(pixel) - colour.green()) +
+                                                  qAbs(qBlue(pixel) - colour.blue()) <
+                                              40;
+        };
+        const QColor letters(0x4a, 0x35, 0x20);
+        const auto isOutline = [&](int x, int y) {
+            if (!drawn.rect().contains(x, y) ||
+                QLineF(QPointF(x, y) / kScale, QPointF(size.width(), size.height()) / 2).length() < from)
+                return false;
+            for (const QString& colour : outline)
+                if (near(drawn.pixel(x, y), QColor(colour)))
+                    return true;
+            return false;
+        };
+        int ink = 0;
+        QList<QPoint> touching;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (!near(drawn.pixel(x, y), letters))
+                    continue;
+                ++ink;
+                bool clear = true;
+                for (int dy = -kScale; dy <= kScale && clear; ++dy)
+                    for (int dx = -kScale; dx <= kScale && clear; ++dx)
+                        clear = !isOutline(x + dx, y + dy);
+                if (!clear)
+                    touching.append(QPoint(x, y) / kScale);
+            }
+        }
+        QVERIFY2(ink > 200, qPrintable(QString::number(ink)));
+        QVERIFY2(touching.isEmpty(), qPrintable(QStringLiteral("%1 pixels, the first at %2,%3")
+                                                    .arg(touching.size())
+                                                    .arg(touching.value(0).x())
+                                                    .arg(touching.value(0).y())));
+    }
 };
 
 QTEST_MAIN(TestImages)

@@ -6,6 +6,8 @@
 #include "ui/ScreenFit.h"
 #include "ui_InfoUnit.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace {
@@ -18,8 +20,7 @@ constexpr int kLeastPageHeight = 160;
 
 TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent), ui(new Ui::TInfoForm) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(kOuterWidth, kOuterHeight);
     QPalette parchment = palette();
     parchment.setColor(QPalette::Window, QColor(236, 210, 164));
@@ -59,6 +60,18 @@ void TInfoForm::FormShow() {
 
 void TInfoForm::OKBtnClick() {
     accept();
+}
+
+void TInfoForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TInfoForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 QSize TInfoForm::FitToScreen(QSize client, QSize room) {

@@ -10,9 +10,9 @@ namespace Ui {
 class TInfoForm;
 }
 
-// The information window: the help page of the data folder. "OK", Escape and the title bar's close box
-// close it. On a screen whose free area is lower (or narrower) than the window, the page gives way, so
-// that the whole window and its "OK" button stay on the screen; the page scrolls anyway.
+// The information window: the help page of the data folder, closed only by its "OK" button. On a screen
+// whose free area is lower (or narrower) than the window, the page gives way, so that the whole window and
+// its "OK" button stay on the screen; the page scrolls anyway.
 class TInfoForm : public QDialog {
     Q_OBJECT
 
@@ -22,6 +22,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Without a close box Escape does not close either; only "OK" does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     Ui::TInfoForm* ui;

@@ -140,52 +140,20 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
-    void infoWindowCloses_data() {
-        AddColumns<QString>("way");
-        AddRow("OK button", QStringLiteral("OK"));
-        AddRow("Escape", QStringLiteral("Escape"));
-        AddRow("close box", QStringLiteral("close box"));
-    }
-
-    // The window closes by its button, by Escape and by the title bar's close box, and a click on the help
-    // picture opens it again.
-    void infoWindowCloses() {
-        QFETCH(QString, way);
-        AppFixture app;
-        QVERIFY(app.start());
-        QVERIFY(InfoForm->windowFlags() & Qt::WindowCloseButtonHint);
-        for (int opening = 0; opening < 2; ++opening) {
-            bool shown = false;
-            bool closed = false;
-            AppFixture::onNextModal([&](QWidget*) {
-                shown = InfoForm->isVisible();
-                if (way == QLatin1String("OK"))
-                    InfoForm->findChild<QPushButton*>("OKBtn")->click();
-                else if (way == QLatin1String("Escape"))
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : InfoForm,
-                                    Qt::Key_Escape);
-                else
-                    InfoForm->windowHandle()->close(); // what the window manager's close box asks for
-                closed = !InfoForm->isVisible();
-                if (!closed) // the test goes on
-                    InfoForm->findChild<QPushButton*>("OKBtn")->click();
-            });
-            AppFixture::click("HelpImage");
-            QVERIFY(shown);
-            QVERIFY(closed);
-            QVERIFY(!InfoForm->isVisible());
-        }
-    }
-
     void infoWindow() {
         AppFixture app;
         QVERIFY(app.start());
         QString first;
+        bool stillShown = false;
         AppFixture::onNextModal([&](QWidget*) {
             first = InfoForm->findChild<QTextBrowser*>("browser")->toPlainText();
-            InfoForm->findChild<QPushButton*>("OKBtn")->click();
+            QTest::keyClick(InfoForm, Qt::Key_Escape); // does not close
+            InfoForm->windowHandle()->close();         // nor does a close request of the window system
+            stillShown = InfoForm->isVisible();
+            QTimer::singleShot(50, [] { InfoForm->findChild<QPushButton*>("OKBtn")->click(); });
         });
         AppFixture::click("HelpImage");
+        QVERIFY(stillShown);
         QVERIFY(!InfoForm->isVisible());
         QVERIFY(!first.isEmpty());
         QVERIFY(!first.contains(QStringLiteral("Seite nicht gefunden")));

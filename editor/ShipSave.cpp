@@ -2,6 +2,7 @@
 
 #include "data/DataFiles.h"
 #include "data/Error.h"
+#include "data/LiftGas.h"
 #include "data/ValueFields.h"
 #include "data/Xml.h"
 #include "editor/ProductCatalogue.h"
@@ -57,9 +58,15 @@ CostPlan planCosts(const XmlNode& record, const XmlDocument& catalogue, const Sh
             continue;
         }
         plan.productNames[i] = LookupProduct(catalogue, row.guid).name;
-        // An emptied amount box counts as 0.
+        // An emptied amount box counts as 0; the lift gas's row keeps at least 1, as its box does: with 0
+        // the row would be read back as empty, and the ship would lose its lift gas for good.
         const std::optional<qint64> amount = ParseWholeNumber(row.amount);
-        plan.amounts[i] = (!amount || *amount == 0) ? QStringLiteral("0") : row.amount.trimmed();
+        const bool none = !amount || *amount == 0;
+        if (IsLiftGasGuid(row.guid)) {
+            plan.amounts[i] = none ? QStringLiteral("1") : row.amount.trimmed();
+        } else {
+            plan.amounts[i] = none ? QStringLiteral("0") : row.amount.trimmed();
+        }
     }
     if (!plan.influence.isNull() && !ParseWholeNumber(edits.influenceCostPoints)) {
         throw SkylatheError(QStringLiteral("Der Wert „Einflusspunkte“ ist keine ganze Zahl: „%1“.")

@@ -317,6 +317,31 @@ private Q_SLOTS:
         QCOMPARE(recordText(data, kKolibri, "Walking/ForwardSpeed"), written);
     }
 
+    // The lift gas keeps at least 1: an emptied or zero amount box would take the gas from the ship.
+    void liftGasAmountStaysAtLeastOne_data() {
+        AddColumns<QString, QString, QString>("guid", "typed", "written");
+        AddRow("helium emptied", "840", "", "1");
+        AddRow("helium zero", "840", "0", "1");
+        AddRow("helium typed", "840", "7", "7");
+        AddRow("arctic gas emptied", "112706", " ", "1");
+        AddRow("other product emptied", "1010219", "", "0");
+    }
+
+    void liftGasAmountStaysAtLeastOne() {
+        QFETCH(QString, guid);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        DataFolder data;
+        ShipEdits edits = kolibriEdits();
+        edits.costs[2] = {guid, typed};
+        SaveShip(data.path, kKolibri, edits);
+        const XmlDocument doc = XmlDocument::load(data.file(QStringLiteral("AirShipFull.xml")));
+        const XmlNode item =
+            SelectShipRecord(doc, kKolibri, true).selectAll(QStringLiteral("Cost/Costs/Item"))[2];
+        QCOMPARE(item.requireText(QStringLiteral("Ingredient")), guid);
+        QCOMPARE(item.requireText(QStringLiteral("Amount")), written);
+    }
+
     void armedShipWritesItsWeapons() {
         DataFolder data;
         ShipEdits edits = kolibriEdits();

@@ -203,7 +203,8 @@ QValidator::State ValueBox::validate(QString& input, int& pos) const {
     int separators = 0;
     for (qsizetype i = 0; i < input.size(); ++i) {
         const QString ch = input.mid(i, 1);
-        if (ch.at(0).isDigit())
+        // The digits 0-9 only: other scripts' digits would be taken by the box but read by nobody.
+        if (ch.at(0) >= QLatin1Char('0') && ch.at(0) <= QLatin1Char('9'))
             continue;
         if (m_decimals > 0 && ch == decimalPoint && ++separators == 1)
             continue;

@@ -196,9 +196,13 @@ private Q_SLOTS:
         AddRow("cargo too long", "CargoFullFactor", "de_DE", "0,55", "0,5");
         AddRow("session German", "SessionTransferSpeedFactor", "de_DE", "2,5", "2,5");
         AddRow("session English", "SessionTransferSpeedFactor", "en_US", "0.4", "0.4");
+        // Digits of other scripts would be taken by the box, but saved as nothing or as 0.
+        AddRow("full-width digits", "CostSpin1", "de_DE", "１２", "");
+        AddRow("Arabic-Indic digits", "SlotCount", "de_DE", "٣", "");
     }
 
-    // A factor box holds every value of its range as typed, separator included.
+    // A factor box holds every value of its range as typed, separator included; a box takes the digits
+    // 0-9 only.
     void typedFraction() {
         QFETCH(QString, name);
         QFETCH(QString, locale);
@@ -212,7 +216,8 @@ private Q_SLOTS:
         auto* box = AppFixture::find<ValueBox>(name);
         box->setText(QString());
         box->setFocus();
-        QTest::keyClicks(box, typed);
+        for (const QChar ch : typed) // also characters beyond Latin-1, as a keyboard layout sends them
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QCOMPARE(box->text(), shown);
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(box->text(), shown);

@@ -18,15 +18,26 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
+
+// The description as typed. The plain-text export would turn a no-break space into an ordinary one; only the
+// paragraph ends of the text box become line breaks.
+QString descriptionText(const QPlainTextEdit* box) {
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
 
 ShipEdits collectEdits(QWidget* form, const Ui::TMainForm* ui, const CostRowTable& costRows) {
     WindowControls c(form);
     ShipEdits edits;
     edits.name = ui->ShipNameEdit->text();
-    edits.description = ui->ShipInfoMemo->toPlainText();
+    edits.description = descriptionText(ui->ShipInfoMemo);
     for (int i = 0; i < 7; ++i) {
         edits.costs[i] = {costRows[i].guid->text(), costRows[i].amount->text()};
     }

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -381,13 +382,18 @@ private Q_SLOTS:
         auto* memo = control<QPlainTextEdit>(MainForm, "ShipInfoMemo");
         memo->setFocus();
         memo->selectAll();
-        QTest::keyClicks(memo, "Neu beschrieben");
+        // A no-break space (AltGr+Space on a German keyboard) stays as typed, a pasted line break as well.
+        for (const QChar ch : QStringLiteral("Neu beschrieben: 3\u00A0000 kg"))
+            QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        memo->insertPlainText(QStringLiteral("\nZeile zwei"));
         QVERIFY(!MainForm->valuesChanged() && !MainForm->costsChanged());
         QCOMPARE(visibleMarkers(), QStringList());
         QTest::mouseClick(control<QPushButton>(MainForm, "SaveBtn"), Qt::LeftButton);
+        const QString typed = QStringLiteral("Neu beschrieben: 3\u00A0000 kg\nZeile zwei");
         QCOMPARE(recordText(app(), kKolibri, "Standard/InfoDescriptionText"),
-                 QStringLiteral("Neu beschrieben"));
-        QCOMPARE(memo->toPlainText(), QStringLiteral("Neu beschrieben"));
+                 QString(typed).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+        QCOMPARE(memo->toPlainText(), QString(typed).replace(QChar(0xA0), QLatin1Char(' ')));
+        QCOMPARE(memo->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), typed);
     }
 
     void costRowsOfKolibriAndBoreas() {

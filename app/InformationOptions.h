@@ -14,7 +14,7 @@ inline const char* VersionLine() {
 }
 
 // Prints the version line for "--version" or `help` for "--help" / "-h" when `argument` is one of them;
-// returns true then, and the program ends with exit code 0.
+// returns true then, and the program ends with InformationAnswered()'s exit code.
 inline bool AnswerInformationOption(const char* argument, const char* help) {
     if (std::strcmp(argument, "--version") == 0) {
         std::fputs(VersionLine(), stdout);
@@ -25,4 +25,14 @@ inline bool AnswerInformationOption(const char* argument, const char* help) {
         return true;
     }
     return false;
+}
+
+// The exit code after an answer: 0 when it reached the output, 1 (with a message) when it could not be
+// written, for example to a full disk.
+inline int InformationAnswered() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return 0;
+    }
+    std::fputs("Die Ausgabe kann nicht geschrieben werden.\n", stderr);
+    return 1;
 }

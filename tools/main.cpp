@@ -26,7 +26,7 @@ void PrintError(const QString& message) {
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && AnswerInformationOption(argv[1], kUsage)) {
-        return 0;
+        return InformationAnswered();
     }
     // No command draws anything (the mod's pictures are made when the program is built), so no display,
     // platform plugin or font set-up is needed.

@@ -17,6 +17,9 @@ private Q_SLOTS:
     void informationOptions_data();
     void informationOptions();
     void installedFiles();
+    void noDisplay_data();
+    void noDisplay();
+    void answerToAFullDisk();
 };
 
 namespace {
@@ -85,6 +88,55 @@ void TestDesktopFiles::informationOptions() {
     QVERIFY(run.out.endsWith('\n'));
     if (option == "--version")
         QCOMPARE(run.out, firstLine + "\n");
+}
+
+void TestDesktopFiles::noDisplay_data() {
+    QTest::addColumn<QString>("display"); // "" = no display variable at all
+    AddRow("no display variable", "");
+    // A display nobody answers on: the first free number of the X server's sockets.
+    int free = 200;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free)))
+        ++free;
+    AddRow("a display nobody answers on", QStringLiteral(":%1").arg(free));
+}
+
+// Started without a display, the editor ends with the German reason and exit code 1, not with Qt's English
+// message and an abort.
+void TestDesktopFiles::noDisplay() {
+    QFETCH(QString, display);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), home.path());
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    const Run run = RunProgram(QStringLiteral(SKYLATHE_BINARY_DIR "/app/Skylathe"), {}, env);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err,
+             QStringLiteral(
+                 "Skylathe kann sein Fenster nicht öffnen: Es ist keine grafische Oberfläche erreichbar.\n"
+                 "Starten Sie Skylathe in einer Desktop-Sitzung (DISPLAY oder WAYLAND_DISPLAY muss auf sie "
+                 "zeigen).\n"
+                 "Die Befehle ohne Fenster bietet skylathe-cli (siehe skylathe-cli --help).\n"));
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+}
+
+// An answer that cannot be written is no success.
+void TestDesktopFiles::answerToAFullDisk() {
+    for (const QString& program : {QStringLiteral(SKYLATHE_BINARY_DIR "/app/Skylathe"),
+                                   QStringLiteral(SKYLATHE_BINARY_DIR "/tools/skylathe-cli")}) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(program, {QStringLiteral("--version")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("Die Ausgabe kann nicht geschrieben werden.\n"));
+    }
 }
 
 void TestDesktopFiles::installedFiles() {

@@ -8,15 +8,17 @@
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // The registry stand-ins are small "Name=Value" files, UTF-8, one value per line, in the XDG folders:
 //   program key:        $XDG_CONFIG_HOME/Skylathe/ProgramKey.ini        (default ~/.config)
 //   publisher key:      <each of $XDG_CONFIG_DIRS>/Kestrow/Velmora.ini   (default /etc/xdg)
 //   launcher key:       <each of $XDG_CONFIG_DIRS>/Kestrow/Launcher/Installs/4553.ini
-//   single instance:    $XDG_RUNTIME_DIR/Skylathe.lock (flock; default /tmp)
+//   single instance:    $XDG_RUNTIME_DIR/Skylathe.lock (flock; see LockFolders for the fallbacks)
 
 namespace platform {
 namespace {
@@ -165,6 +167,70 @@ void WriteAtomically(const std::string& path, const std::string& content) {
     }
 }
 
+// ---- single-instance guard ----------------------------------------------------------------------------
+// The lock file "Skylathe.lock" lies in $XDG_RUNTIME_DIR. Without one, it lies in the first of these
+// folders that takes it:
+//   /run/user/<uid>, the session's runtime folder, when it belongs to the account and no one else may write
+//   there (a start without XDG_RUNTIME_DIR meets a start of the desktop session there);
+//   /tmp/Skylathe-<uid>, the account's own folder (made 0700 when missing; refused when it is a symbolic
+//   link, belongs to another account or others may write there).
+// Every start of one account goes the same way and meets its other copies at the same file; the file is
+// made 0600 and one of another account is never used, so no account takes or blocks another's guard.
+constexpr const char* kLockFileName = "Skylathe.lock";
+
+struct LockFolder {
+    std::string path;
+    bool ownFolder = false; // must be the account's own folder, no symbolic link, closed to others
+    bool make = false;      // made when missing
+};
+
+std::vector<LockFolder> LockFolders() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        return {{runtime, false, false}};
+    }
+    const std::string uid = std::to_string(::geteuid());
+    return {{"/run/user/" + uid, true, false}, {"/tmp/Skylathe-" + uid, true, true}};
+}
+
+// The lock file in the folder, opened and checked to be a plain file of this account; -1 with errno set
+// when the folder cannot hold it.
+int OpenLockFile(const LockFolder& folder) {
+    if (folder.make && ::mkdir(folder.path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return -1;
+    }
+    const int dir =
+        ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.ownFolder ? O_NOFOLLOW : 0));
+    if (dir < 0) {
+        return -1;
+    }
+    struct stat st {};
+    if (folder.ownFolder &&
+        (::fstat(dir, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+        ::close(dir);
+        errno = EPERM;
+        return -1;
+    }
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(dir, kLockFileName, O_RDWR | O_CREAT | flags, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // The account's own lock file in a folder that takes no new file any more: reading is enough for
+        // the lock, so that this start still meets a copy that made the file earlier.
+        fd = ::openat(dir, kLockFileName, O_RDONLY | flags);
+    }
+    const int openError = errno;
+    ::close(dir);
+    if (fd < 0) {
+        errno = openError;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 std::string CurrentUserName() {
@@ -248,30 +314,33 @@ GuardResult AcquireSingleInstanceGuard() {
     if (heldLock >= 0) {
         return GuardResult::Acquired;
     }
-    const std::string path = EnvOr("XDG_RUNTIME_DIR", "/tmp") + "/Skylathe.lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        // A lock file of another account in a shared folder can still be locked for reading.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        const int error = errno;
-        throw SystemError("Die Sperrdatei \"" + path + "\" kann nicht angelegt werden", error);
-    }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) {
+    std::string lastPath;
+    int lastError = ENOENT;
+    for (const LockFolder& folder : LockFolders()) {
+        const std::string path = folder.path + "/" + kLockFileName;
+        const int fd = OpenLockFile(folder);
+        if (fd < 0) {
+            lastPath = path;
+            lastError = errno;
             continue;
+        }
+        int result = 0;
+        while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (result == 0) {
+            // Held until the process ends; the system releases the lock with the descriptor.
+            heldLock = fd;
+            return GuardResult::Acquired;
         }
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) {
             return GuardResult::AlreadyRunning;
         }
-        throw SystemError("Die Sperrdatei \"" + path + "\" kann nicht gesperrt werden", error);
+        lastPath = path;
+        lastError = error;
     }
-    // Held until the process ends; the system releases the lock with the descriptor.
-    heldLock = fd;
-    return GuardResult::Acquired;
+    throw SystemError("Die Sperrdatei \"" + lastPath + "\" kann nicht angelegt werden", lastError);
 }
 
 } // namespace platform

@@ -188,7 +188,9 @@ bool FindGameFolder(GameFolderUi& ui) {
             return false;
         }
     } catch (const platform::PlatformError&) {
-        // Without a guard the program still works; refusing to start would lock the user out.
+        // No folder at all takes the lock file (the guard tries the runtime folder and the account's own
+        // folders before it gives up). Without a guard the program still works; refusing to start would
+        // lock the user out.
     }
 
     Folders& folders = AppFolders();

@@ -168,8 +168,9 @@ void WriteAtomically(const std::string& path, const std::string& content) {
 }
 
 // ---- single-instance guard ----------------------------------------------------------------------------
-// The lock file "Skylathe.lock" lies in $XDG_RUNTIME_DIR. Without one, it lies in the first of these
-// folders that takes it:
+// The lock file "Skylathe.lock" lies in the first of these folders that takes it:
+//   $XDG_RUNTIME_DIR, when it is an absolute path (a missing folder, a file, a folder that takes no file,
+//   or a lock file of another account there, and the next place is tried);
 //   /run/user/<uid>, the session's runtime folder, when it belongs to the account and no one else may write
 //   there (a start without XDG_RUNTIME_DIR meets a start of the desktop session there);
 //   /tmp/Skylathe-<uid>, the account's own folder (made 0700 when missing; refused when it is a symbolic
@@ -185,11 +186,16 @@ struct LockFolder {
 };
 
 std::vector<LockFolder> LockFolders() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-        return {{runtime, false, false}};
+    std::vector<LockFolder> folders;
+    // A relative value would put the lock relative to the working folder, where the next start, begun
+    // elsewhere, does not look.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        folders.push_back({runtime, false, false});
     }
     const std::string uid = std::to_string(::geteuid());
-    return {{"/run/user/" + uid, true, false}, {"/tmp/Skylathe-" + uid, true, true}};
+    folders.push_back({"/run/user/" + uid, true, false});
+    folders.push_back({"/tmp/Skylathe-" + uid, true, true});
+    return folders;
 }
 
 // The lock file in the folder, opened and checked to be a plain file of this account; -1 with errno set

@@ -215,6 +215,23 @@ void TestSingleInstance::twoStarts_data() {
            QStringList{root, other});
     AddRow("no runtime folder: meets the session's copy", sessionFolder, "65534 /run/user/65534", "65534 -",
            true, QStringList{session});
+    // An XDG_RUNTIME_DIR that cannot hold the lock counts as unset.
+    AddRow("runtime folder relative", QStringList{"D @/cwd/rt|0|777"}, "0 rt", "0 rt", true,
+           QStringList{root});
+    AddRow("runtime folder missing", QStringList(), "0 /nonexistent", "0 /nonexistent", true,
+           QStringList{root});
+    AddRow("runtime folder is a file", QStringList{"F @/file|0|644"}, "0 @/file", "0 @/file", true,
+           QStringList{root});
+    AddRow("runtime folder not writable", QStringList{"D @/closed|0|755"}, "65534 @/closed", "65534 @/closed",
+           true, QStringList{other});
+    const QStringList shared = {"D @/shared|0|1777", "F @/shared/Skylathe.lock|0|644"};
+    const QString sharedLock = "/tmp/case/shared/Skylathe.lock|0|644";
+    AddRow("runtime folder holds another account's lock file", shared, "65534 @/shared", "65534 @/shared",
+           true, QStringList{sharedLock, other});
+    AddRow("runtime folder shared with another account", shared, "0 @/shared", "65534 @/shared", false,
+           QStringList{sharedLock, other});
+    AddRow("unusable runtime folder meets the session's copy", sessionFolder, "65534 /run/user/65534",
+           "65534 /nonexistent", true, QStringList{session});
     // A fallback folder that is not the account's own is never used: without any place the copies run
     // without a guard, as where no lock can be made at all.
     AddRow("own folder in /tmp belongs to another account", QStringList{"D /tmp/Skylathe-0|65534|700"}, "0 -",

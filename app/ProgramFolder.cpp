@@ -2,6 +2,10 @@
 
 #include "data/Folders.h"
 
+#ifdef Q_OS_LINUX
+#include "app/platform/PlayerHome.h"
+#endif
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -17,13 +21,13 @@ bool IsInstalled(const QString& executableFolder) {
     return !QFileInfo(executableFolder).isWritable();
 }
 
+// Empty when the account has no home at all.
 QString UserDataLocation() {
 #ifdef Q_OS_LINUX
-    // A relative XDG_DATA_HOME is to be ignored, never taken relative to the working directory.
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(dataHome))
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return dataHome;
+    // The home the settings and the game search take: HOME when it is absolute, else the account's home
+    // from the user database. A relative XDG_DATA_HOME is ignored, never taken relative to the working
+    // directory.
+    return QString::fromStdString(platform::PlayerHome::FromEnvironment().dataHome);
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 #endif
@@ -32,9 +36,12 @@ QString UserDataLocation() {
 } // namespace
 
 QString ProgramFolderFor(const QString& executableFolder) {
-    if (!IsInstalled(executableFolder))
+    const QString dataLocation = UserDataLocation();
+    // Without any home the executable's folder stays the program folder; the first start's unpacking then
+    // reports that it cannot write there, rather than writing at the root of the file system.
+    if (!IsInstalled(executableFolder) || dataLocation.isEmpty())
         return WithTrailingSlash(executableFolder);
-    const QString folder = UserDataLocation() + QStringLiteral("/Skylathe/");
+    const QString folder = dataLocation + QStringLiteral("/Skylathe/");
     // A folder that cannot be made shows up in the first start's unpacking messages.
     QDir().mkpath(folder);
     return folder;

@@ -3,6 +3,7 @@
 #include "app/platform/Platform.h"
 #include "data/Folders.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DataRows.h"
 #include "tests/support/WindowTestMain.h"
 
 #include <QApplication>
@@ -14,14 +15,18 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
+#include <utility>
 
 // An installed program: its folder is read-only (a read-only bind mount in a private mount namespace of
 // this test process, so that nothing outside changes). The data goes to the user's data location.
 class TestInstalledStart : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void startsFromReadOnlyFolder_data();
     void startsFromReadOnlyFolder();
     void windowCarriesIcon();
 };
@@ -49,11 +54,24 @@ private:
     QTimer m_timer;
 };
 
+// The account's home from the user database, the one the program takes where HOME gives none.
+QString AccountHome() {
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw != nullptr && pw->pw_dir != nullptr ? QFile::decodeName(pw->pw_dir) : QString();
+}
+
+// Makes the folder read-only and puts an empty tmpfs over the account's home, so that a start that falls
+// back to that home writes nothing the test has not made.
 QString MakeReadOnly(const QString& folder) {
     if (::unshare(CLONE_NEWNS) != 0)
         return QStringLiteral("no private mount namespace: ") + QString::fromLocal8Bit(strerror(errno));
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return QStringLiteral("mounts cannot be made private: ") + QString::fromLocal8Bit(strerror(errno));
+    const QByteArray home = QFile::encodeName(AccountHome());
+    if (home.isEmpty() || !QFileInfo(AccountHome()).isDir())
+        return QStringLiteral("the account has no home folder");
+    if (::mount("tmpfs", home.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=700") != 0)
+        return QStringLiteral("no tmpfs over the home: ") + QString::fromLocal8Bit(strerror(errno));
     const QByteArray path = folder.toLocal8Bit();
     if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
         ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
@@ -63,36 +81,68 @@ QString MakeReadOnly(const QString& folder) {
 
 } // namespace
 
+// HOME and XDG_DATA_HOME of the start ("-" unset, "@" a folder of the case) and the program folder it
+// takes ("~" the account's home from the user database): a relative value counts as unset.
+void TestInstalledStart::startsFromReadOnlyFolder_data() {
+    AddColumns<QString, QString, QString>("home", "dataHome", "programFolder");
+    AddRow("data location set", "@/home", "@/data", "@/data/Skylathe/");
+    AddRow("data location relative", "@/home", "data", "@/home/.local/share/Skylathe/");
+    AddRow("no HOME", "-", "-", "~/.local/share/Skylathe/");
+    AddRow("HOME relative", "home", "-", "~/.local/share/Skylathe/");
+}
+
 void TestInstalledStart::startsFromReadOnlyFolder() {
+    QFETCH(QString, home);
+    QFETCH(QString, dataHome);
+    QFETCH(QString, programFolder);
     AppFixture app(AppFixture::Data::Unpack);
     QTemporaryDir user;
-    qputenv("XDG_DATA_HOME", (user.path() + "/data").toUtf8());
+    const auto at = [&](QString value) {
+        return value.replace('@', user.path()).replace('~', AccountHome());
+    };
+    const bool rootDataExisted = QFileInfo::exists("/.local/share/Skylathe");
+    for (const auto& [name, value] : {std::pair{"HOME", home}, std::pair{"XDG_DATA_HOME", dataHome}}) {
+        if (value == "-")
+            qunsetenv(name);
+        else
+            qputenv(name, at(value).toUtf8());
+    }
     const QString reason = MakeReadOnly(app.programFolder());
     if (!reason.isEmpty())
         QSKIP(qPrintable(reason));
     // Undone before the fixture removes its folders.
     struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{app.programFolder().toLocal8Bit()};
+        QByteArray path, home;
+        ~Unmount() {
+            ::umount2(path.constData(), MNT_DETACH);
+            ::umount2(home.constData(), MNT_DETACH);
+        }
+    } unmount{app.programFolder().toLocal8Bit(), QFile::encodeName(AccountHome())};
     QFile probe(app.programFolder() + "probe");
     QVERIFY(!probe.open(QIODevice::WriteOnly)); // the folder really is read-only
+    QDir().mkpath(user.path() + "/cwd");
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(user.path() + "/cwd");
 
     BoxWatch boxes;
-    QVERIFY(app.start());
+    const bool started = app.start();
+    QDir::setCurrent(oldCurrent);
+    QVERIFY(started);
     QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(app.takeErrors(), QStringList());
 
-    const QString programFolder = user.path() + "/data/Skylathe/";
-    QCOMPARE(AppFolders().ProgramFolder, programFolder);
-    QCOMPARE(AppFolders().DataFolder, programFolder + "XMLD/");
-    QVERIFY(QFileInfo(programFolder + "XMLD/AirShipFull.xml").isFile());
-    QVERIFY(!QFile::exists(programFolder + "XMLD.zip"));
+    QCOMPARE(AppFolders().ProgramFolder, at(programFolder));
+    QCOMPARE(AppFolders().DataFolder, at(programFolder) + "XMLD/");
+    QVERIFY(QFileInfo(at(programFolder) + "XMLD/AirShipFull.xml").isFile());
+    QVERIFY(!QFile::exists(at(programFolder) + "XMLD.zip"));
     QCOMPARE(QDir(app.programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(AppFixture::find<QTreeWidget>("ShipView")->topLevelItemCount() > 0);
-    QCOMPARE(QString::fromStdString(platform::ReadProgramValue("PrgPath")), programFolder);
+    QCOMPARE(QString::fromStdString(platform::ReadProgramValue("PrgPath")), at(programFolder));
+    // Nothing lands at the root of the file system or relative to the working folder.
+    QCOMPARE(QFileInfo::exists("/.local/share/Skylathe"), rootDataExisted);
+    QCOMPARE(QDir(user.path() + "/cwd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     app.stop();
-    qunsetenv("XDG_DATA_HOME");
 }
 
 // The main window shows the same picture the icon theme gets installed.

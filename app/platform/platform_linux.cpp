@@ -1,4 +1,5 @@
 #include "app/platform/Platform.h"
+#include "app/platform/PlayerHome.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -33,19 +34,18 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
+// HOME when it is absolute, else the account's home from the user database: the home of the game search
+// and of the installed program's data folder.
 std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
-        return home;
-    }
-    if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_dir != nullptr) {
-        return pw->pw_dir;
-    }
-    return "/tmp";
+    std::string home = PlayerHome::FromEnvironment().home;
+    return home.empty() ? std::string("/tmp") : home;
 }
 
+// XDG_CONFIG_HOME when it is absolute; a relative value counts as unset, so that nothing is read from or
+// written to the working folder.
 std::string ConfigHome() {
-    return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config");
+    std::string configHome = PlayerHome::FromEnvironment().configHome;
+    return configHome.empty() ? HomeFolder() + "/.config" : configHome;
 }
 
 std::string ProgramKeyFile() {
@@ -301,12 +301,18 @@ void WriteProgramValues(const NamedValues& values) {
 std::string ReadInstallDir(InstallKey key) {
     const std::string relative =
         key == InstallKey::Publisher ? "/Kestrow/Velmora.ini" : "/Kestrow/Launcher/Installs/4553.ini";
-    std::istringstream dirs(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg"));
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (dir.empty()) {
-            continue;
+    // Relative entries are left out; a list without an absolute one counts as unset.
+    std::vector<std::string> absolute;
+    std::istringstream dirs(EnvOr("XDG_CONFIG_DIRS", ""));
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && dir.front() == '/') {
+            absolute.push_back(dir);
         }
+    }
+    if (absolute.empty()) {
+        absolute.push_back("/etc/xdg");
+    }
+    for (const std::string& dir : absolute) {
         std::string content;
         if (FileExists(dir + relative) && ReadWholeFile(dir + relative, content)) {
             return ValueOf(ParseValues(content), "InstallDir");

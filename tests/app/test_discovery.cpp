@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -13,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -63,6 +67,8 @@ private Q_SLOTS:
     void discovery_data();
     void discovery();
     void secondCopyRefused();
+    void relativeConfigFolders_data();
+    void relativeConfigFolders();
     void playerHome_data();
     void playerHome();
     void eachSourceReadOnce();
@@ -209,6 +215,95 @@ void TestDiscovery::secondCopyRefused() {
     alone.start(probe, {});
     QVERIFY(alone.waitForFinished(20000));
     QCOMPARE(alone.exitCode(), 0);
+}
+
+// HOME, XDG_CONFIG_HOME and XDG_CONFIG_DIRS ("-" unset, "@" the case's folder): a relative value, or a
+// relative entry of the list, counts as unset; "~" is the account's home from the user database (an empty
+// tmpfs over it in this test). The working folder holds a program key and both installation keys naming
+// another game; none of them is read and nothing is written there.
+void TestDiscovery::relativeConfigFolders_data() {
+    AddColumns<QString, QString, QString, QString, QString>("home", "configHome", "configDirs", "keyFile",
+                                                            "game");
+    AddRow("configuration folder relative", "@/home", "cfg", "@/sys",
+           "@/home/.config/Skylathe/ProgramKey.ini", "@/game");
+    AddRow("configuration folder absolute", "@/home", "@/cfg", "@/sys", "@/cfg/Skylathe/ProgramKey.ini",
+           "@/game");
+    AddRow("HOME relative", "cfg", "-", "@/sys", "~/.config/Skylathe/ProgramKey.ini", "@/game");
+    AddRow("relative entries of the folder list", "@/home", "@/cfg", "cfg:sys:@/sys",
+           "@/cfg/Skylathe/ProgramKey.ini", "@/game");
+    AddRow("folder list of relative entries only", "@/home", "@/cfg", "cfg:sys",
+           "@/cfg/Skylathe/ProgramKey.ini", "");
+}
+
+void TestDiscovery::relativeConfigFolders() {
+    QFETCH(QString, home);
+    QFETCH(QString, configHome);
+    QFETCH(QString, configDirs);
+    QFETCH(QString, keyFile);
+    QFETCH(QString, game);
+
+    QString accountHome;
+    if (keyFile.startsWith('~')) {
+        const passwd* pw = ::getpwuid(::geteuid());
+        accountHome = pw != nullptr && pw->pw_dir != nullptr ? QFile::decodeName(pw->pw_dir) : QString();
+        if (accountHome.isEmpty() || !QFileInfo(accountHome).isDir() ||
+            !fulldisk::mountTinyDisk(accountHome, 1 << 20).isEmpty())
+            QSKIP("No empty tmpfs over the account's home");
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (!accountHome.isEmpty())
+            fulldisk::unmount(accountHome);
+    });
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    const auto at = [&](QString s) { return s.replace('@', root).replace('~', accountHome); };
+    const QString cwd = root + "/cwd";
+    MakeGame(root + "/game");
+    MakeGame(cwd + "/decoy");
+    WriteFile(root + "/sys/Kestrow/Velmora.ini", ("InstallDir=" + root + "/game\n").toUtf8());
+    for (const QString& folder : {QStringLiteral("cfg"), QStringLiteral("sys")}) {
+        WriteFile(cwd + "/" + folder + "/Skylathe/ProgramKey.ini",
+                  ("GameLocation=" + cwd + "/decoy\nModLocation=" + cwd + "/decoy/mods/\n").toUtf8());
+        WriteFile(cwd + "/" + folder + "/Kestrow/Velmora.ini", ("InstallDir=" + cwd + "/decoy\n").toUtf8());
+        WriteFile(cwd + "/" + folder + "/Kestrow/Launcher/Installs/4553.ini",
+                  ("InstallDir=" + cwd + "/decoy/\n").toUtf8());
+    }
+    QDir().mkpath(root + "/home");
+    for (const auto& [name, value] : {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", configHome},
+                                      std::pair{"XDG_CONFIG_DIRS", configDirs}}) {
+        if (value == "-")
+            qunsetenv(name);
+        else
+            qputenv(name, at(value).toUtf8());
+    }
+    const auto entries = [&] {
+        QStringList list;
+        for (QDirIterator it(cwd, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            it.next();
+            list << it.filePath() + "|" + QString::number(it.fileInfo().size()) + "|" +
+                        it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
+        }
+        list.sort();
+        return list;
+    };
+    const QStringList before = entries();
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(cwd);
+    AppFolders() = Folders::ForProgramFolder(root + "/prog");
+
+    RecordingUi ui;
+    const bool ok = FindGameFolder(ui);
+
+    QDir::setCurrent(oldCurrent);
+    qputenv("HOME", m_emptyHome.path().toUtf8());
+    QCOMPARE(entries(), before);
+    QCOMPARE(ok, !game.isEmpty());
+    QCOMPARE(AppFolders().GameFolder, at(game));
+    QCOMPARE(ui.browsed, game.isEmpty() ? 1 : 0);
+    if (!game.isEmpty())
+        QVERIFY2(QFileInfo(at(keyFile)).isFile(), qPrintable(at(keyFile)));
 }
 
 namespace {

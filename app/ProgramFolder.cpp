@@ -14,8 +14,15 @@ namespace {
 
 bool IsInstalled(const QString& executableFolder) {
 #ifdef Q_OS_LINUX
+    const QString folder = QDir::cleanPath(executableFolder);
     // Below /usr lie packages; even an administrator's start keeps its data out of there.
-    if (QDir::cleanPath(executableFolder).startsWith(QStringLiteral("/usr/")))
+    if (folder.startsWith(QStringLiteral("/usr/")))
+        return true;
+    // An installation to any prefix, also one the user may write (cmake --install --prefix ~/.local): the
+    // program in <prefix>/bin and its launcher entry, which packaging/ installs from app/desktop/, in
+    // <prefix>/share/applications. A copied executable has no launcher entry beside it.
+    if (QFileInfo(folder).fileName() == QStringLiteral("bin") &&
+        QFileInfo(folder + QStringLiteral("/../share/applications/org.skylathe.Skylathe.desktop")).isFile())
         return true;
 #endif
     return !QFileInfo(executableFolder).isWritable();

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// The program folder of a run from `executableFolder`: that folder itself when the program may write
-// there (a portable copy), otherwise the user's data location "$XDG_DATA_HOME/Skylathe/" (default
-// "~/.local/share/Skylathe/"), where an installed program keeps its data folder. Ends with "/".
+// The program folder of a run from `executableFolder`: that folder itself for a portable copy (one the
+// program may write), otherwise the user's data location "$XDG_DATA_HOME/Skylathe/" (default
+// "~/.local/share/Skylathe/"), where an installed program keeps its data folder: installed is a program in
+// a folder it cannot write, below /usr, or in "<prefix>/bin" beside its launcher entry in
+// "<prefix>/share/applications". Ends with "/".
 QString ProgramFolderFor(const QString& executableFolder);

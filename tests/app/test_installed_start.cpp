@@ -28,6 +28,8 @@ class TestInstalledStart : public QObject {
 private Q_SLOTS:
     void startsFromReadOnlyFolder_data();
     void startsFromReadOnlyFolder();
+    void installedLayoutInWritablePrefix_data();
+    void installedLayoutInWritablePrefix();
     void windowCarriesIcon();
 };
 
@@ -142,6 +144,42 @@ void TestInstalledStart::startsFromReadOnlyFolder() {
     QCOMPARE(QFileInfo::exists("/.local/share/Skylathe"), rootDataExisted);
     QCOMPARE(QDir(user.path() + "/cwd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
+    app.stop();
+}
+
+// The executable's folder ("@" the prefix) with the launcher entry as the installation puts it (or none),
+// and whether the start keeps its data in the user's data location instead of beside the executable.
+void TestInstalledStart::installedLayoutInWritablePrefix_data() {
+    AddColumns<bool, QString, bool>("launcherEntry", "folder", "installed");
+    AddRow("installed to a prefix the user may write", true, "@/bin", true);
+    AddRow("a copy in a folder named bin", false, "@/bin", false);
+    AddRow("a copy beside an installation", true, "@/Skylathe", false);
+}
+
+void TestInstalledStart::installedLayoutInWritablePrefix() {
+    QFETCH(bool, launcherEntry);
+    QFETCH(QString, folder);
+    QFETCH(bool, installed);
+    AppFixture app(AppFixture::Data::Unpack);
+    QTemporaryDir prefix;
+    const QString executableFolder = QString(folder).replace('@', prefix.path()) + "/";
+    QVERIFY(QDir().mkpath(executableFolder));
+    if (launcherEntry) {
+        QVERIFY(QDir().mkpath(prefix.path() + "/share/applications"));
+        QVERIFY(QFile::copy(SKYLATHE_SOURCE_DIR "/app/desktop/org.skylathe.Skylathe.desktop",
+                            prefix.path() + "/share/applications/org.skylathe.Skylathe.desktop"));
+    }
+    TMainForm::SetProgramFolderForTests(executableFolder);
+
+    BoxWatch boxes;
+    QVERIFY(app.start());
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(app.takeErrors(), QStringList());
+    const QString dataLocation = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + "/Skylathe/";
+    const QString programFolder = installed ? dataLocation : executableFolder;
+    QCOMPARE(AppFolders().ProgramFolder, programFolder);
+    QVERIFY(QFileInfo(programFolder + "XMLD/AirShipFull.xml").isFile());
+    QCOMPARE(QFileInfo::exists(executableFolder + "XMLD"), !installed);
     app.stop();
 }
 

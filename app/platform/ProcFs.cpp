@@ -227,6 +227,12 @@ std::vector<std::string> ExecutableNamesFromProc(const std::string& procRoot) {
         if (!haveComm && !haveCmdline) {
             continue;
         }
+        // A program that has ended keeps its folder and its name until its parent collects it; it no
+        // longer runs. Read after the names, so that one ending meanwhile is not counted either.
+        ProcessStat stat;
+        if (ReadProcessStat(base, stat) && stat.ended) {
+            continue;
+        }
         for (std::string& name :
              ProcessNames(haveComm ? comm : std::string(), haveCmdline ? cmdline : std::string(), cut)) {
             names.push_back(std::move(name));

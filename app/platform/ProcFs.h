@@ -54,7 +54,8 @@ std::vector<std::string> ProcessNames(std::string_view comm, std::string_view cm
                                       bool cmdlineCut = false);
 
 // The names of every process below `procRoot` (numeric folders only), read afresh. Entries that cannot be
-// read (a process that just ended, one of another user) are skipped.
+// read (a process that just ended, one of another user) are skipped, and so are processes that have ended
+// but are not yet collected by their parent (their "stat" says so), as the game watch skips them.
 std::vector<std::string> ExecutableNamesFromProc(const std::string& procRoot);
 
 // From the "stat" file of a process: its start time (field 22, in clock ticks since boot), whether it has

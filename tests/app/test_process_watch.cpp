@@ -1,6 +1,7 @@
 // The game watch on a fake /proc: what it notices and when, in looks 50 ms apart on its own clock, and what a
 // look costs in files read.
 #include "app/platform/ProcFs.h"
+#include "app/platform/ProcessMatch.h"
 #include "app/platform/ProcessWatch.h"
 #include "tests/support/DataRows.h"
 
@@ -45,6 +46,11 @@ public:
     }
     void becomeZombie(int pid, const QByteArray& comm, int startTime = 100) {
         write(pid, comm, QByteArray(), startTime, 'Z');
+    }
+    // The state letter of "stat": R running, S asleep, Z ended but not yet collected, ...
+    void enterState(int pid, const QByteArray& comm, const QByteArray& args, char state,
+                    int startTime = 100) {
+        write(pid, comm, args, startTime, state);
     }
     void remove(int pid) { QDir(folder(pid)).removeRecursively(); }
     // Another process gets the id: the kernel makes the folder anew.
@@ -127,6 +133,8 @@ private Q_SLOTS:
     void newProcessShowsAtTheNextLook();
     void endedProcessGoesAtTheNextLook_data();
     void endedProcessGoesAtTheNextLook();
+    void bothLooksAgreeOnTheProcessState_data();
+    void bothLooksAgreeOnTheProcessState();
     void reusedProcessId_data();
     void reusedProcessId();
     void sameProcessWithFolderMadeAnewIsNotReread();
@@ -184,6 +192,36 @@ void TestProcessWatch::endedProcessGoesAtTheNextLook() {
         proc.remove(4711);
     QVERIFY(!ticker.look());
     QVERIFY(!ticker.look());
+}
+
+// The watch and the one-off look of a generation run (ExecutableNamesFromProc) tell the same for the game in
+// each state of its "stat". An ended process has no command line any more.
+void TestProcessWatch::bothLooksAgreeOnTheProcessState_data() {
+    AddColumns<QByteArray, bool>("state", "running");
+    AddRow("running", QByteArray("R"), true);
+    AddRow("asleep", QByteArray("S"), true);
+    AddRow("waiting for the disk", QByteArray("D"), true);
+    AddRow("stopped", QByteArray("T"), true);
+    AddRow("ended, not yet collected by its parent", QByteArray("Z"), false);
+    AddRow("dead, about to go", QByteArray("X"), false);
+}
+
+void TestProcessWatch::bothLooksAgreeOnTheProcessState() {
+    QFETCH(QByteArray, state);
+    QFETCH(bool, running);
+    const QByteArray args = "Z:\\home\\me\\Velmora\\Bin\\Win64\\Velmora.exe";
+    FakeProc proc;
+    addOthers(proc, 5);
+    proc.add(4711, "Velmora.exe", args);
+    ProcessWatch watch(proc.root());
+    Ticker ticker(watch);
+    QVERIFY(ticker.look());
+    proc.enterState(4711, "Velmora.exe", running ? args : QByteArray(), state.front());
+
+    QCOMPARE(ticker.look(), running);
+    QCOMPARE(platform::AnyExecutableMatches(platform::ExecutableNamesFromProc(proc.root()), kGame), running);
+    ProcessWatch fresh(proc.root());
+    QCOMPARE(fresh.IsRunning(kGame, ticker.now()), running);
 }
 
 void TestProcessWatch::reusedProcessId_data() {

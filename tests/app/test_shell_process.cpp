@@ -116,6 +116,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!IsGameRunningWatched("Velmora.exe"));
     }
 
+    void endedGameNotYetCollected() {
+        // A stand-in game that ends at once, while its parent has become another program that never
+        // collects it: the process list still holds it ("Z"), and neither look counts it as running.
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/Velmora.exe";
+        QVERIFY(QFile::copy("/bin/sleep", exe));
+        QVERIFY(QFile::setPermissions(exe, QFileDevice::ExeOwner | QFileDevice::ReadOwner));
+        QProcess parent;
+        parent.start("/bin/sh", {"-c", "\"$0\" 0 & echo $!; exec sleep 30", exe});
+        QVERIFY(parent.waitForStarted());
+        QTRY_VERIFY(parent.canReadLine());
+        const QString folder = "/proc/" + QString::fromLatin1(parent.readLine().trimmed());
+        const auto read = [&](const char* name) {
+            QFile file(folder + "/" + name);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY(read("stat").contains(") Z "));
+        QCOMPARE(read("comm"), QByteArray("Velmora.exe\n"));
+
+        QVERIFY(!IsGameRunning("Velmora.exe"));
+        QVERIFY(!IsGameRunningWatched("Velmora.exe"));
+        parent.kill();
+        parent.waitForFinished();
+    }
+
     void version() {
         QCOMPARE(GetProgramVersion(), QStringLiteral("18.3.7.3"));
         QVERIFY(!GetCurrentUserName().isEmpty());

@@ -3,13 +3,60 @@
 #include "app/ImageCollection.h"
 #include "ui_ProductFormUnit.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 constexpr int kClientWidth = 330;
 constexpr int kClientHeight = 361;
 constexpr int kBottomMargin = 8;
+
+// The picker closes on the first click; a double-click's second click would then land on what lies under
+// the tile in the main window (a line of the ship list, which loads another ship). For the length of a
+// double-click, clicks at that place go nowhere.
+class SecondClickGuard : public QObject {
+public:
+    explicit SecondClickGuard(QPoint at) : m_at(at) {
+        m_since.start();
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(QApplication::doubleClickInterval() + 1, this, [this] { finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease) {
+            return QObject::eventFilter(watched, event);
+        }
+        if (m_since.elapsed() > QApplication::doubleClickInterval()) {
+            finish();
+            return QObject::eventFilter(watched, event);
+        }
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if ((at - m_at).manhattanLength() > 2 * QApplication::startDragDistance()) {
+            finish(); // a click elsewhere: no double-click
+            return QObject::eventFilter(watched, event);
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            finish(); // the second click is over
+        }
+        return true;
+    }
+
+private:
+    void finish() {
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPoint m_at;
+    QElapsedTimer m_since;
+};
+
 } // namespace
 
 TProductForm::TProductForm(QWidget* parent) : PlacedDialog(parent), ui(new Ui::TProductForm) {
@@ -92,6 +139,9 @@ bool TProductForm::eventFilter(QObject* watched, QEvent* event) {
             widget->rect().contains(mouse->position().toPoint())) {
             // A click on the scroll area's viewport counts as a click on ShipBox itself.
             ShipBoxClick(widget == ui->ShipBox->viewport() ? ui->ShipBox : widget);
+            if (!isVisible()) {
+                new SecondClickGuard(mouse->globalPosition().toPoint());
+            }
             return true;
         }
     }

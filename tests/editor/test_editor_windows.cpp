@@ -649,6 +649,38 @@ private Q_SLOTS:
         QCOMPARE(items[3].outerXml(), QStringLiteral("<Item/>"));
     }
 
+    // The picker lies over the ship list and closes on the first click: a double-click on a tile picks it,
+    // and its second click does not reach the line below (which would ask to save and load another ship).
+    void doubleClickOnATilePicksOnce() {
+        clickLine(1);
+        QPoint at;
+        withPicker(3, [&at](QWidget* picker) {
+            for (QLabel* tile : picker->findChildren<QLabel*>()) {
+                const QPoint centre = tile->mapToGlobal(tile->rect().center());
+                if (tile->objectName().startsWith("GUID1") &&
+                    view()->viewport()->rect().contains(view()->viewport()->mapFromGlobal(centre)) &&
+                    view()->itemAt(view()->viewport()->mapFromGlobal(centre))) {
+                    at = centre;
+                    QTest::mouseClick(tile, Qt::LeftButton);
+                    return;
+                }
+            }
+        });
+        QVERIFY2(!at.isNull(), "no tile lies over a line of the ship list");
+        const QPoint onList = view()->viewport()->mapFromGlobal(at);
+        AppFixture::answerNextModal("AbortBtn"); // a question here is the fault
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, onList);
+        QCOMPARE(AppFixture::dropPendingModalActions(), 1);
+        QCOMPARE(MainForm->currentShipGuid(), kKolibri);
+        QVERIFY(text("CostGUID3") != QStringLiteral("0"));
+
+        // Later, a click on the list is a click again.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        AppFixture::answerNextModal("AbortBtn");
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, onList);
+        QVERIFY(MainForm->currentShipGuid() != kKolibri);
+    }
+
     // The marker is looked at where it is drawn: visible alone is not enough, it has to show its picture.
     void costMarkersAreDrawn_data() {
         AddColumns<QString, QString>("edit", "marker");

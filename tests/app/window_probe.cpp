@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
     }
     const QRect area = MainForm->screen()->availableGeometry();
     const bool mainSettled = waitUntilSettled(MainForm);
+    // A window manager still placing the window may move it after its frame has settled; the window puts
+    // itself back within a few seconds (its placement is confirmed up to 3.1 s after the frame is known).
+    (void)QTest::qWaitFor([&] { return area.contains(outer(MainForm)); }, 4000);
     auto* scroll = MainForm->findChild<QScrollArea*>(QStringLiteral("ScreenScrollArea"));
     auto* closeBtn = MainForm->findChild<QPushButton*>(QStringLiteral("CloseBtn"));
     QString scrolled = QStringLiteral("none");

@@ -5,7 +5,9 @@
 // of processes and the last process id handed out, two small reads); only then, or once a second anyway,
 // it lists /proc, reads the files of the new processes and forgets the ended ones. A known process — the
 // same id with the same start time — is read again once a second, to notice one that exec()s into another
-// program; a game that has ended but is not yet collected by its parent counts as ended. The files read
+// program; one that has just appeared is read again at every look for its first second, because Wine and
+// Proton start the game under another name and give it the game's name within a few hundred
+// milliseconds. A game that has ended but is not yet collected by its parent counts as ended. The files read
 // again and again (each process's "comm", "loadavg") and /proc itself stay open between looks, which spares
 // their lookup, open and close. Plain C++, like the rest of the seam.
 
@@ -22,8 +24,9 @@ public:
 
     // How long a known process goes without being read again.
     static constexpr std::chrono::milliseconds kRereadInterval{1000};
-    // A process seen for the first time is read once more after this long: a fork caught before its exec.
-    static constexpr std::chrono::milliseconds kYoungRereadDelay{50};
+    // For this long after it is first seen (not at the first look) a process is read again at every look: a
+    // fork caught before its exec, a Wine program that takes its own name after it has started.
+    static constexpr std::chrono::milliseconds kYoungPeriod{1000};
 
     // The system's process list.
     ProcessWatch();

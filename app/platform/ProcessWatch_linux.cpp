@@ -33,6 +33,8 @@ struct Known {
     std::vector<std::string> names;
     bool matches = false;
     Clock::time_point nextRead;
+    // Until then it is read again at every look (see kYoungPeriod).
+    Clock::time_point youngUntil;
     unsigned seenInLook = 0;
 };
 
@@ -143,6 +145,18 @@ struct ProcessWatch::State {
         dueQueue.emplace(when, pid);
     }
 
+    // After a read: a young process is due at the next look, whenever it comes; any other a second on.
+    void scheduleNext(long pid, Known& process, Clock::time_point now) {
+        schedule(pid, process, now < process.youngUntil ? now + Clock::duration(1) : now + kRereadInterval);
+    }
+
+    // A process seen for the first time after the first look.
+    void readYoung(long pid, const std::string& folder, Known& process, Clock::time_point now) {
+        readNew(folder, process);
+        process.youngUntil = now + kYoungPeriod;
+        scheduleNext(pid, process, now);
+    }
+
     // Rereads the known processes that are due, in the order of their time; or, right after a listing that
     // has read them, only drops the entries it left behind.
     void rereadDue(Clock::time_point now, bool justListed) {
@@ -156,12 +170,12 @@ struct ProcessWatch::State {
                 continue;
             }
             if (justListed) {
-                // Only one seen for the first time by this listing can be due already: at the next look.
+                // The listing has read every process due by now.
                 return;
             }
             dueQueue.pop();
             reread(folderOf(pid), found->second);
-            schedule(pid, found->second, now + kRereadInterval);
+            scheduleNext(pid, found->second, now);
         }
     }
 
@@ -232,9 +246,12 @@ struct ProcessWatch::State {
             process.seenInLook = thisLook;
             if (isNew) {
                 process.inode = entry->d_ino;
-                readNew(folderOf(entry->d_name), process);
-                schedule(pid, process,
-                         now + (firstLook ? SpreadOver(kRereadInterval, pid) : kYoungRereadDelay));
+                if (firstLook) {
+                    readNew(folderOf(entry->d_name), process);
+                    schedule(pid, process, now + SpreadOver(kRereadInterval, pid));
+                } else {
+                    readYoung(pid, folderOf(entry->d_name), process, now);
+                }
                 continue;
             }
             if (process.inode != entry->d_ino) {
@@ -247,14 +264,13 @@ struct ProcessWatch::State {
                     process = Known{};
                     process.inode = entry->d_ino;
                     process.seenInLook = thisLook;
-                    readNew(folder, process);
-                    schedule(pid, process, now + kYoungRereadDelay);
+                    readYoung(pid, folder, process, now);
                     continue;
                 }
             }
             if (due(process, now)) {
                 reread(folderOf(entry->d_name), process);
-                schedule(pid, process, now + kRereadInterval);
+                scheduleNext(pid, process, now);
             }
         }
         for (auto it = known.begin(); it != known.end();) {

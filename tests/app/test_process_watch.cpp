@@ -139,7 +139,10 @@ private Q_SLOTS:
     void reusedProcessId();
     void sameProcessWithFolderMadeAnewIsNotReread();
     void execIntoTheGameWithinASecond();
-    void forkCaughtBeforeItsExec();
+    void youngProcessTakingTheGameNameShowsAtTheNextLook_data();
+    void youngProcessTakingTheGameNameShowsAtTheNextLook();
+    void youngProcessIsReadAtEveryLookForItsFirstSecond();
+    void realProcessRenamedSoonAfterItsStart();
     void steadyStateReadsFewFiles_data();
     void steadyStateReadsFewFiles();
     void otherNameAskedForLater();
@@ -277,18 +280,89 @@ void TestProcessWatch::execIntoTheGameWithinASecond() {
     QVERIFY2(most <= 10, qPrintable(QString("a look read %1 files").arg(most)));
 }
 
-void TestProcessWatch::forkCaughtBeforeItsExec() {
-    // Seen between fork and exec the new process still bears its parent's name; it is read again at the
-    // next look.
+// A process that has just appeared takes the game's name a few looks later: by exec() (seen between fork and
+// exec it still bears its parent's name), or as Wine does, by naming itself (prctl PR_SET_NAME changes its
+// "comm" only). The watch notices at the next look throughout the process's first second.
+void TestProcessWatch::youngProcessTakingTheGameNameShowsAtTheNextLook_data() {
+    AddColumns<int, bool>("looksBefore", "byExec");
+    AddRow("fork caught before its exec", 1, true);
+    AddRow("exec after 150 ms", 3, true);
+    AddRow("names itself after 100 ms", 2, false);
+    AddRow("names itself after 300 ms", 6, false);
+    AddRow("names itself after 600 ms", 12, false);
+    AddRow("names itself after 950 ms", 19, false);
+}
+
+void TestProcessWatch::youngProcessTakingTheGameNameShowsAtTheNextLook() {
+    QFETCH(int, looksBefore);
+    QFETCH(bool, byExec);
     FakeProc proc;
     addOthers(proc, 50);
     ProcessWatch watch(proc.root());
     Ticker ticker(watch);
     QVERIFY(!ticker.look());
-    proc.add(5000, "steam", "/home/me/.steam/steam");
+    const QByteArray loader = "wine64-preloader|/usr/lib/wine/wine64|start.exe";
+    proc.add(5000, byExec ? "steam" : "wine64-preload", byExec ? "/home/me/.steam/steam" : loader);
     QVERIFY(!ticker.look());
-    proc.exec(5000, "Velmora.exe", "Z:\\home\\me\\Velmora\\Bin\\Win64\\Velmora.exe");
+    for (int i = 1; i < looksBefore; ++i)
+        QVERIFY(!ticker.look());
+    if (byExec)
+        proc.exec(5000, "Velmora.exe", "Z:\\home\\me\\Velmora\\Bin\\Win64\\Velmora.exe");
+    else
+        proc.exec(5000, "Velmora.exe", loader);
     QVERIFY(ticker.look());
+}
+
+// What the first second of a new process costs: one more "comm" at every look, and from then on once a second
+// like every other process, so that the looks read as many files as before it came.
+void TestProcessWatch::youngProcessIsReadAtEveryLookForItsFirstSecond() {
+    FakeProc proc;
+    addOthers(proc, 300);
+    ProcessWatch watch(proc.root());
+    Ticker ticker(watch);
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(!ticker.look());
+    proc.add(5000, "helper", "/usr/bin/helper|--serve");
+    QVERIFY(!ticker.look());
+    QVERIFY(watch.ListedByLastLook());
+    const auto readsOfASecond = [&] {
+        std::size_t total = 0;
+        for (int i = 0; i < 20; ++i) {
+            ticker.look();
+            total += watch.FilesReadByLastLook();
+        }
+        return total;
+    };
+    // Each second: every old process's "comm" and "loadavg" at every look.
+    QCOMPARE(readsOfASecond(), std::size_t(300 + 20 + 20));
+    QCOMPARE(readsOfASecond(), std::size_t(301 + 20));
+    QCOMPARE(readsOfASecond(), std::size_t(301 + 20));
+}
+
+// On the real /proc, with the watch's own clock: a process started under another name that becomes the game
+// a few looks later shows at the next look.
+void TestProcessWatch::realProcessRenamedSoonAfterItsStart() {
+    QTemporaryDir dir;
+    const QString exe = dir.path() + "/Velmora.exe";
+    QVERIFY(QFile::copy("/bin/sleep", exe));
+    QVERIFY(QFile::setPermissions(exe, QFileDevice::ExeOwner | QFileDevice::ReadOwner));
+    ProcessWatch watch;
+    Ticker ticker(watch);
+    QVERIFY(!ticker.look());
+    QProcess child;
+    child.start("/bin/sh", {"-c", "read line; exec \"$0\" 30", exe});
+    QVERIFY(child.waitForStarted());
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(!ticker.look());
+    child.write("go\n");
+    const QString comm = "/proc/" + QString::number(child.processId()) + "/comm";
+    QTRY_VERIFY([&] {
+        QFile file(comm);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == "Velmora.exe\n";
+    }());
+    QVERIFY(ticker.look());
+    child.kill();
+    QVERIFY(child.waitForFinished());
 }
 
 void TestProcessWatch::steadyStateReadsFewFiles_data() {

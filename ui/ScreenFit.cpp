@@ -11,20 +11,23 @@
 
 ScreenFit::ScreenFit(QWidget* window, QSize outer, LayOut layOut)
     : QObject(window), m_window(window), m_outer(outer), m_layOut(std::move(layOut)) {
-    new FrameWatch(window, [this](QSize frame) { fit(frame); });
+    new FrameWatch(window, [this](QSize frame) { fit(frame, QSize(0, 0)); });
 }
 
 void ScreenFit::fitNow() {
     // Before the window manager has reported a frame: laid out and placed as if it drew none; the frame
-    // watch corrects both once the frame is known.
-    fit(FrameWatch::frameSize(m_window));
+    // watch corrects both once the frame is known. A window as large as the free area would be larger
+    // than the screen with the frame added when it is mapped, and a window manager may then place it
+    // across the screen's edge and keep it there; until the frame is known, room is left for a usual one.
+    const QSize frame = FrameWatch::frameSize(m_window);
+    fit(frame, frame.isEmpty() ? QSize(16, 48) : QSize(0, 0));
 }
 
-void ScreenFit::fit(QSize frame) {
+void ScreenFit::fit(QSize frame, QSize reserve) {
     const QSize client = m_outer - frame;
     const QScreen* screen = m_window->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_outer);
-    const QSize size = m_layOut(client, area.size() - frame);
+    const QSize size = m_layOut(client, area.size() - frame - reserve);
     m_window->setFixedSize(size);
     const QSize outer = size + frame;
     QRect over = m_over ? m_over() : QRect();
@@ -57,7 +60,8 @@ void ScreenFit::confirmPlacement(int look) {
     constexpr int kLooks = 5;
     QTimer::singleShot(100 << look, this, [this, look, placement = m_placement] {
         QWindow* handle = m_window->windowHandle();
-        if (placement != m_placement || !handle || !m_window->isVisible() ||
+        // A minimized window is left to the window system: moving it could bring it back on the screen.
+        if (placement != m_placement || !handle || !m_window->isVisible() || m_window->isMinimized() ||
             handle->framePosition() == m_placedCorner)
             return;
         handle->setFramePosition(m_placedCorner);

@@ -33,7 +33,8 @@ public:
     void fitNow();
 
 private:
-    void fit(QSize frame);
+    // `reserve`: room kept free beyond the frame.
+    void fit(QSize frame, QSize reserve);
     void confirmPlacement(int look);
 
     QWidget* m_window;

@@ -38,6 +38,21 @@ QImage onBackground(const QImage& picture, const QColor& background) {
     return out;
 }
 
+// `shown`, drawn on the screen at 200 %, is the collection's picture drawn for twice its size on
+// `background`, not the picture of its size enlarged.
+void compareWithSharp(const QImage& shown, const QString& name, int size, const QColor& background) {
+    QCOMPARE(shown.size(), QSize(2 * size, 2 * size));
+    const ImageCollection& collection = ImageCollection::instance();
+    const int index = collection.indexOf(name);
+    const QImage sharp = onBackground(collection.image(index, 2 * size, 2 * size), background);
+    const QImage enlarged =
+        onBackground(collection.image(index, size, size)
+                         .scaled(2 * size, 2 * size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                     background);
+    QVERIFY2(largestDifference(shown, sharp) <= 2, qPrintable(name));
+    QVERIFY2(largestDifference(shown, enlarged) > 40, qPrintable(name));
+}
+
 } // namespace
 
 class TestImagesHiDpi : public QObject {
@@ -64,17 +79,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        const QImage shown = label.grab().toImage();
-        QCOMPARE(shown.size(), QSize(2 * size, 2 * size));
-        const ImageCollection& collection = ImageCollection::instance();
-        const int index = collection.indexOf(name);
-        const QImage sharp = onBackground(collection.image(index, 2 * size, 2 * size), background);
-        const QImage enlarged =
-            onBackground(collection.image(index, size, size)
-                             .scaled(2 * size, 2 * size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                         background);
-        QVERIFY2(largestDifference(shown, sharp) <= 2, qPrintable(name));
-        QVERIFY2(largestDifference(shown, enlarged) > 40, qPrintable(name));
+        compareWithSharp(label.grab().toImage(), name, size, background);
     }
 
     void helpPageShownSharp_data() {
@@ -104,18 +109,8 @@ private Q_SLOTS:
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
 
-        const QImage shown = browser.viewport()->grab(QRect(0, 0, size, size)).toImage();
-        QCOMPARE(shown.size(), QSize(2 * size, 2 * size));
-        const QColor background = browser.viewport()->palette().color(QPalette::Base);
-        const ImageCollection& collection = ImageCollection::instance();
-        const int index = collection.indexOf(name);
-        const QImage sharp = onBackground(collection.image(index, 2 * size, 2 * size), background);
-        const QImage enlarged =
-            onBackground(collection.image(index, size, size)
-                             .scaled(2 * size, 2 * size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                         background);
-        QVERIFY2(largestDifference(shown, sharp) <= 2, qPrintable(name));
-        QVERIFY2(largestDifference(shown, enlarged) > 40, qPrintable(name));
+        compareWithSharp(browser.viewport()->grab(QRect(0, 0, size, size)).toImage(), name, size,
+                         browser.viewport()->palette().color(QPalette::Base));
     }
 };
 

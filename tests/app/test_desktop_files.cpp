@@ -157,7 +157,7 @@ void TestDesktopFiles::installedFiles() {
                                  "share/icons/hicolor/256x256/apps/org.skylathe.Skylathe.png",
                                  "share/icons/hicolor/48x48/apps/org.skylathe.Skylathe.png",
                                  "share/icons/hicolor/scalable/apps/org.skylathe.Skylathe.svg",
-                                 "share/man/man1/skylathe-cli.1.gz",
+                                 "share/man/man1/Skylathe.1.gz", "share/man/man1/skylathe-cli.1.gz",
                                  "share/metainfo/org.skylathe.Skylathe.metainfo.xml"}));
     for (const int size : {48, 128, 256}) {
         const QImage icon(prefix.path() +

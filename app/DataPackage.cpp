@@ -379,6 +379,8 @@ void WritePackageFile(const QString& resource, const QString& zipPath) {
     }
     const QByteArray bytes = source.readAll();
     try {
+        // A program folder that cannot be made is named with its own reason, not as a missing file.
+        CreateFolderPath(QFileInfo(zipPath).absolutePath());
         WriteFileAtomically(zipPath, bytes);
     } catch (const SkylatheError& e) {
         DropStalePackageFile(zipPath);

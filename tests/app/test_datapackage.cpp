@@ -311,6 +311,13 @@ private Q_SLOTS:
                 QCOMPARE(r.caption, QStringLiteral("Programmabbruch"));
                 QVERIFY2(r.text.startsWith(QStringLiteral("EFileError")), qPrintable(r.text));
             }
+            // The first report names the folder that cannot be made, not a missing file.
+            if (folder == program)
+                QCOMPARE(
+                    m_reports.at(0).text,
+                    QStringLiteral("EFileErrorDer Ordner „%1“ kann nicht angelegt werden: An dieser Stelle "
+                                   "liegt eine Datei gleichen Namens.")
+                        .arg(root.filePath(QStringLiteral("blocker"))));
             QVERIFY(!QFile::exists(folder + QStringLiteral("/XMLD")));
         }
         QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -317,10 +318,20 @@ bool ConvertShipRecords(const QString& originalFolder, const QString& dataFolder
     XmlDocument doc = loadRequired(path);
     const GameTexts texts(originalFolder);
     const XmlNodeList records = assetRecords(doc);
+    QSet<QString> seen;
     for (int i = 0; i < records.size(); ++i) {
         const XmlNode& asset = records[i];
         XmlNode standard = requireInRecord(asset, i, QStringLiteral("Values/Standard"));
         XmlNode guidNode = requireInRecord(asset, i, QStringLiteral("Values/Standard/GUID"));
+        // A ship listed twice would stand twice in the list and twice, with one GUID, in the mod.
+        if (seen.contains(guidNode.text())) {
+            throw SkylatheError(
+                QStringLiteral("Das Luftschiff mit der GUID %1 steht in den Asset-Listen %2 und %3 "
+                               "mehr als einmal.")
+                    .arg(guidNode.text(), label(originalFolder + kGameAssetFile),
+                         label(originalFolder + kGameWarAssetFile)));
+        }
+        seen.insert(guidNode.text());
         XmlNode description = requireInRecord(asset, i, QStringLiteral("Values/Standard/InfoDescription"));
         XmlNode name = requireInRecord(asset, i, QStringLiteral("Values/Standard/Name"));
         XmlNode values = asset.firstChildElement(QStringLiteral("Values"));
@@ -565,15 +576,24 @@ bool RunDataPreparation(const QString& originalFolder, const QString& dataFolder
     for (const QString& name : {kGameAssetFile, kGameWarAssetFile, DataFile::Texts}) {
         loadRequired(source + name);
     }
+    // Both folders hold a "texts_german.xml": the game's would be replaced by the program's.
+    const QString sourceFolder = QFileInfo(source).canonicalFilePath();
+    if (!sourceFolder.isEmpty() && sourceFolder == QFileInfo(target).canonicalFilePath()) {
+        throw SkylatheError(
+            QStringLiteral("Der Datenordner %1 ist der Ordner der Spieldaten. Die Datendateien "
+                           "würden die Dateien des Spiels überschreiben; bitte einen anderen "
+                           "Datenordner angeben. Es wurde nichts verändert.")
+                .arg(label(target)));
+    }
 
     // The steps run in a scratch folder inside the data folder, and only a complete result replaces the
     // data files, all five together, so a failing step or a full disk never leaves them half rebuilt.
     CreateFolderPath(target);
     const QString work = target + QStringLiteral(".skylathe-makedata-%1/")
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    CreateFolderPath(work);
     const auto removeScratch = qScopeGuard([&] { QDir(work).removeRecursively(); });
     try {
+        CreateFolderPath(work);
         MergeGameAssetFiles(source, work);
         RemoveOtherAssets(work);
         ConvertShipRecords(source, work);

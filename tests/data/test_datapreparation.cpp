@@ -195,6 +195,11 @@ private Q_SLOTS:
                QByteArray("\t<Asset>\r\n\t\t<Template>WarAirShip</Template>"),
                QByteArray("\t<Group/>\r\n\t<Asset>\r\n\t\t<Template>WarAirShip</Template>"),
                QStringList{"WarAirShip.xml", "„Group“"});
+        AddRow("ship listed twice", "AirShip.xml", QByteArray("<GUID>114166</GUID>"),
+               QByteArray("<GUID>1755</GUID>"),
+               QStringList{"Das Luftschiff mit der GUID 1755 steht in den "
+                           "Asset-Listen",
+                           "AirShip.xml", "mehr als einmal"});
         AddRow("unknown base ship", "AirShip.xml", QByteArray("<GUID>1755</GUID>"),
                QByteArray("<GUID>1999</GUID>"), QStringList{"1999", "sechzehn"});
         AddRow("game text of a name missing", "texts_german.xml", QByteArray("<GUID>114166</GUID>"),
@@ -242,6 +247,26 @@ private Q_SLOTS:
         }
         QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{QStringLiteral("AirShipFull.xml")});
         QCOMPARE(ReadFileBytes(data + QStringLiteral("AirShipFull.xml")), previous);
+    }
+
+    // The game's folder given as the data folder: its "texts_german.xml" would be replaced.
+    void gameFolderAsDataFolder() {
+        QTemporaryDir dir;
+        const QString game = copyGame(dir);
+        const QByteArray texts = ReadFileBytes(game + QStringLiteral("texts_german.xml"));
+        QString message;
+        try {
+            RunDataPreparation(game, dir.filePath(QStringLiteral("ORG/../ORG")));
+        } catch (const SkylatheError& error) {
+            message = error.message();
+        }
+        QCOMPARE(message,
+                 QStringLiteral("Der Datenordner „%1“ ist der Ordner der Spieldaten. Die Datendateien "
+                                "würden die Dateien des Spiels überschreiben; bitte einen anderen "
+                                "Datenordner angeben. Es wurde nichts verändert.")
+                     .arg(dir.filePath(QStringLiteral("ORG/../ORG/"))));
+        QCOMPARE(ReadFileBytes(game + QStringLiteral("texts_german.xml")), texts);
+        QCOMPARE(QDir(game).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
     }
 
     // The merge step alone: a missing list writes nothing; otherwise one list with all assets in file order.

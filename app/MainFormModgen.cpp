@@ -15,6 +15,7 @@ void TMainForm::CreateModBtnClick() {
 
 void TMainForm::AddGasBuffToMinesBtnClick() {
     if (GasForm) {
+        GasForm->RequireReadableMineList();
         GasForm->exec();
     }
 }

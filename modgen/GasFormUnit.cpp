@@ -9,6 +9,7 @@
 #include "ui_GasFormUnit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
@@ -77,6 +78,17 @@ void TGasForm::showEvent(QShowEvent* event) {
 
 QString TGasForm::mineFilePath() const {
     return WithTrailingSlash(AppFolders().DataFolder) + DataFile::Mines;
+}
+
+void TGasForm::RequireReadableMineList() const {
+    const XmlDocument mines = XmlDocument::load(mineFilePath());
+    const QString root = mines.root().name(); // names a missing or damaged file
+    if (root != QLatin1String("GasMines")) {
+        throw SkylatheError(
+            QStringLiteral("Die Datei „%1“ beginnt mit dem Element „%2“ statt mit „GasMines“; "
+                           "sie ist beschädigt oder keine Liste der Minen.")
+                .arg(QDir::toNativeSeparators(mineFilePath()), root));
+    }
 }
 
 void TGasForm::FormShow() {

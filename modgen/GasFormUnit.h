@@ -25,6 +25,9 @@ public:
     void FormCreate();
     // Reloads the mine list and shows the five states.
     void FormShow();
+    // Throws SkylatheError naming the mine list when it cannot be read at all (missing, damaged, another
+    // root element): the dialog would show five empty switches that ignore every click.
+    void RequireReadableMineList() const;
     // Each toggles one mine and saves the file. Throws SkylatheError when the file cannot be saved; the
     // switch then keeps showing the stored state.
     void CoalMineImageClick();

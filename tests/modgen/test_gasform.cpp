@@ -5,6 +5,7 @@
 #include "modgen/GasFormUnit.h"
 #include "support/ModgenFixture.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DataRows.h"
 #include "tests/support/WindowTestMain.h"
 
 #include <QLabel>
@@ -124,6 +125,34 @@ private Q_SLOTS:
         QCOMPARE(afterSecond, no);
         QCOMPARE(fileAfterSecond, shipped);
         QCOMPARE(app.takeErrors(), QStringList());
+    }
+
+    // A mine list that cannot be read at all is reported when the button is pressed, and the dialog with
+    // five empty switches does not open.
+    void unreadableMineList_data() {
+        AddColumns<QByteArray, QString>("content", "message");
+        AddRow("cut off", QByteArray("<GasMines>\r\n\t<GasMine GUID=\"1010304\" Name=\"Kohlenmine\""),
+               QStringLiteral("endet mitten im Inhalt"));
+        AddRow("other root",
+               QByteArray("<Minen><GasMine GUID=\"1010304\" Name=\"Kohlenmine\" Status=\"true\"/></Minen>"),
+               QStringLiteral("beginnt mit dem Element „Minen“ statt mit „GasMines“; sie ist beschädigt oder "
+                              "keine Liste der Minen."));
+    }
+
+    void unreadableMineList() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        AppFixture app;
+        QVERIFY(app.start());
+        WriteFileAtomically(minePath(app), content);
+        AppFixture::answerNextModal(QStringLiteral("CloseBtn")); // the dialog, if it opened
+        AppFixture::click(QStringLiteral("AddGasBuffToMinesBtn"));
+        QCOMPARE(AppFixture::dropPendingModalActions(), 1);
+        const QStringList errors = app.takeErrors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("GasMines.xml")) && errors.first().contains(message),
+                 qPrintable(errors.first()));
+        QCOMPARE(ReadFileBytes(minePath(app)), content);
     }
 
     // Rows the dialog cannot switch: unknown states and missing rows show no picture and ignore clicks;

@@ -1,14 +1,11 @@
 #include "app/ApplicationIcon.h"
 
 #include "app/ImageCollection.h"
+#include "app/ProgramFolder.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
-
-QString ApplicationId() {
-    return QStringLiteral("org.skylathe.Skylathe");
-}
 
 QIcon ApplicationIcon() {
     QSvgRenderer svg;

@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+QString ApplicationId() {
+    return QStringLiteral("org.skylathe.Skylathe");
+}
+
 namespace {
 
 bool IsInstalled(const QString& executableFolder) {
@@ -22,7 +26,9 @@ bool IsInstalled(const QString& executableFolder) {
     // program in <prefix>/bin and its launcher entry, which packaging/ installs from app/desktop/, in
     // <prefix>/share/applications. A copied executable has no launcher entry beside it.
     if (QFileInfo(folder).fileName() == QStringLiteral("bin") &&
-        QFileInfo(folder + QStringLiteral("/../share/applications/org.skylathe.Skylathe.desktop")).isFile())
+        QFileInfo(folder + QStringLiteral("/../share/applications/") + ApplicationId() +
+                  QStringLiteral(".desktop"))
+            .isFile())
         return true;
 #endif
     return !QFileInfo(executableFolder).isWritable();

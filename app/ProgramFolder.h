@@ -8,3 +8,7 @@
 // a folder it cannot write, below /usr, or in "<prefix>/bin" beside its launcher entry in
 // "<prefix>/share/applications". Ends with "/".
 QString ProgramFolderFor(const QString& executableFolder);
+
+// The desktop file name (without ".desktop") that launchers and the desktop's portal know the program by;
+// its launcher entry is installed under that name.
+QString ApplicationId();

@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/InformationOptions.h"
 #include "app/MainFormUnit.h"
+#include "app/ProgramFolder.h"
 #include "app/StartWarmUp.h"
 #include "ui/ErrorBoundary.h"
 

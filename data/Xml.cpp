@@ -789,6 +789,17 @@ QString XmlDocument::path() const {
     return m_data->path;
 }
 
+XmlDocument XmlDocument::loadWithRoot(const QString& path, const QString& rootName,
+                                      const QString& consequence) {
+    XmlDocument doc = load(path);
+    const QString found = doc.root().name();
+    if (found != rootName) {
+        throw SkylatheError(QStringLiteral("Die Datei „%1“ beginnt mit dem Element „%2“ statt mit „%3“; %4")
+                                .arg(QDir::toNativeSeparators(path), found, rootName, consequence));
+    }
+    return doc;
+}
+
 XmlNode XmlDocument::root() const {
     pugi::xml_node element = m_data->doc.document_element();
     if (!element) {

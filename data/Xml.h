@@ -44,6 +44,10 @@ public:
 
     // Loads the file; never throws. A missing or malformed file gives a document without root.
     static XmlDocument load(const QString& path);
+    // Loads a file of the program whose document element must be `rootName`. Throws SkylatheError naming the
+    // file: as root() does for a missing or malformed file, and for another element "Die Datei „…“ beginnt
+    // mit dem Element „…“ statt mit „…“; " followed by `consequence`.
+    static XmlDocument loadWithRoot(const QString& path, const QString& rootName, const QString& consequence);
     // Parses text (for tests and for the canonical re-indent).
     static XmlDocument parse(const QString& text, const QString& nameForMessages = QString());
 

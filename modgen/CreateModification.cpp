@@ -20,18 +20,12 @@ QString missingPictureMessage(const QString& name) {
         .arg(name);
 }
 
-// Loads a data file and checks its root element, so that a file that is not what it should be stops the run
-// instead of giving a mod without ships or without mines.
+// A data file that is not what it should be stops the run instead of giving a mod without ships or mines.
 XmlDocument loadWithRoot(const QString& path, const QString& rootName) {
-    XmlDocument doc = XmlDocument::load(path);
-    const QString found = doc.root().name(); // reports a missing or malformed file, naming it
-    if (found != rootName) {
-        throw SkylatheError(QStringLiteral("Die Datei „%1“ beginnt mit dem Element „%2“ statt mit „%3“; sie "
-                                           "ist beschädigt oder keine Datei des Programms. Die Modifikation "
-                                           "wurde nicht erzeugt.")
-                                .arg(QDir::toNativeSeparators(path), found, rootName));
-    }
-    return doc;
+    return XmlDocument::loadWithRoot(
+        path, rootName,
+        QStringLiteral(
+            "sie ist beschädigt oder keine Datei des Programms. Die Modifikation wurde nicht erzeugt."));
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "ui_GasFormUnit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
@@ -81,14 +80,8 @@ QString TGasForm::mineFilePath() const {
 }
 
 void TGasForm::RequireReadableMineList() const {
-    const XmlDocument mines = XmlDocument::load(mineFilePath());
-    const QString root = mines.root().name(); // names a missing or damaged file
-    if (root != QLatin1String("GasMines")) {
-        throw SkylatheError(
-            QStringLiteral("Die Datei „%1“ beginnt mit dem Element „%2“ statt mit „GasMines“; "
-                           "sie ist beschädigt oder keine Liste der Minen.")
-                .arg(QDir::toNativeSeparators(mineFilePath()), root));
-    }
+    XmlDocument::loadWithRoot(mineFilePath(), QStringLiteral("GasMines"),
+                              QStringLiteral("sie ist beschädigt oder keine Liste der Minen."));
 }
 
 void TGasForm::FormShow() {

@@ -6,11 +6,10 @@
 #include "data/Folders.h"
 #include "modgen/MineTable.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/ScreenFit.h"
 #include "ui_GasFormUnit.h"
 
-#include <QApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -48,6 +47,13 @@ TGasForm::TGasForm(QWidget* parent) : QDialog(parent), ui(new Ui::TGasForm) {
     connect(ui->CloseBtn, &QPushButton::clicked, this,
             [this] { ErrorBoundary::run([this] { CloseBtnClick(); }); });
     FormCreate();
+    // The outer size includes the frame, which the window system reports some time after the window is
+    // shown: the client gives way to it then, and the frame is centred over the main window again.
+    m_screenFit = new ScreenFit(this, kOuterSize, [](QSize client, QSize) { return client; });
+    m_screenFit->centreOver([this] {
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        return owner ? owner->frameGeometry() : QRect();
+    });
 }
 
 TGasForm::~TGasForm() {
@@ -59,19 +65,8 @@ void TGasForm::FormCreate() {
 }
 
 void TGasForm::showEvent(QShowEvent* event) {
-    // The outer size includes the frame, which is known only once the window is shown.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.width() > 0 || frame.height() > 0) {
-        setFixedSize(kOuterSize - frame);
-    }
-    const QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    const QRect area = (over && over != this) ? over->frameGeometry()
-                       : screen()             ? screen()->availableGeometry()
-                                              : QRect();
-    if (area.isValid()) {
-        move(area.center() - QPoint(kOuterSize.width() / 2, kOuterSize.height() / 2));
-    }
     QDialog::showEvent(event);
+    m_screenFit->fitNow();
     FormShow();
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class ScreenFit;
 
 namespace Ui {
 class TGasForm;
@@ -43,6 +44,7 @@ protected:
 
 private:
     Ui::TGasForm* ui;
+    ScreenFit* m_screenFit = nullptr;
     struct Switch {
         QString guid;
         QLabel* image = nullptr;

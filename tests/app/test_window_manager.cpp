@@ -170,6 +170,13 @@ void TestWindowManager::outerSizes() {
     // The whole window on the screen, and its "OK" button to be seen there.
     QCOMPARE(info.value(QStringLiteral("inside")), QStringLiteral("1"));
     QCOMPARE(info.value(QStringLiteral("ok")), QStringLiteral("1"));
+
+    // The mine dialog's frame centred over the main window's, the second time as the first.
+    const QMap<QString, QString> gas = probeLine(output, QStringLiteral("gas"));
+    QCOMPARE(gas.value(QStringLiteral("second")), gas.value(QStringLiteral("first")));
+    const QStringList offset = gas.value(QStringLiteral("first")).split(QLatin1Char(','));
+    QCOMPARE(offset.size(), 2);
+    QVERIFY2(qAbs(offset[0].toInt()) <= 1 && qAbs(offset[1].toInt()) <= 1, qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("\nerrors 0\n")), qPrintable(output));
 }
 

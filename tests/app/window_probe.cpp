@@ -3,6 +3,7 @@
 // folder argument it also saves a picture of the whole screen after each window has settled.
 #include "app/Forms.h"
 #include "app/MainFormUnit.h"
+#include "modgen/GasFormUnit.h"
 #include "tests/support/AppFixture.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/InfoUnit.h"
@@ -160,6 +161,20 @@ int main(int argc, char** argv) {
                .arg(okLetters > 10));
     shoot(shots, QStringLiteral("info"));
     InfoForm->hide();
+
+    // The mine dialog opened twice: both times at one place, centred over the main window.
+    QStringList places;
+    for (int showing = 0; showing < 2; ++showing) {
+        GasForm->show();
+        waitUntilSettled(GasForm);
+        const QRect gas = outer(GasForm);
+        places.append(QStringLiteral("%1,%2")
+                          .arg(gas.center().x() - outer(MainForm).center().x())
+                          .arg(gas.center().y() - outer(MainForm).center().y()));
+        GasForm->hide();
+        QTest::qWait(100);
+    }
+    report(QStringLiteral("gas first=%1 second=%2").arg(places.value(0), places.value(1)));
     const QStringList errors = fixture.takeErrors();
     report(QStringLiteral("errors %1").arg(errors.size()));
     return 0;

@@ -50,10 +50,7 @@ TGasForm::TGasForm(QWidget* parent) : QDialog(parent), ui(new Ui::TGasForm) {
     // The outer size includes the frame, which the window system reports some time after the window is
     // shown: the client gives way to it then, and the frame is centred over the main window again.
     m_screenFit = new ScreenFit(this, kOuterSize, [](QSize client, QSize) { return client; });
-    m_screenFit->centreOver([this] {
-        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        return owner ? owner->frameGeometry() : QRect();
-    });
+    m_screenFit->centreOverOwner();
 }
 
 TGasForm::~TGasForm() {

@@ -33,10 +33,7 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent), ui(new Ui::TInfoForm) {
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     m_screenFit = new ScreenFit(this, QSize(kOuterWidth, kOuterHeight),
                                 [this](QSize client, QSize room) { return FitToScreen(client, room); });
-    m_screenFit->centreOver([this] {
-        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        return owner ? owner->frameGeometry() : QRect();
-    });
+    m_screenFit->centreOverOwner();
 }
 
 TInfoForm::~TInfoForm() {

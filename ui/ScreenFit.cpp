@@ -14,6 +14,13 @@ ScreenFit::ScreenFit(QWidget* window, QSize outer, LayOut layOut)
     new FrameWatch(window, [this](QSize frame) { fit(frame, QSize(0, 0)); });
 }
 
+void ScreenFit::centreOverOwner() {
+    centreOver([window = m_window] {
+        const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        return owner ? owner->frameGeometry() : QRect();
+    });
+}
+
 void ScreenFit::fitNow() {
     // Before the window manager has reported a frame: laid out and placed as if it drew none; the frame
     // watch corrects both once the frame is known. A window as large as the free area would be larger

@@ -27,6 +27,8 @@ public:
 
     // The outer rectangle the window is centred over (the window it belongs to); none: the free area.
     void centreOver(std::function<QRect()> over) { m_over = std::move(over); }
+    // Centred over the outer rectangle of the window the window belongs to (its parent's window).
+    void centreOverOwner();
 
     // Lays out and places the window now, with the frame the window system reports at this moment: for the
     // window's show event, before its first picture.

@@ -2,6 +2,7 @@
 #include "app/MainFormUnit.h"
 #include "data/ValueFields.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/ShipListView.h"
 #include "ui/WindowControls.h"
 #include "ui_MainFormUnit.h"
 
@@ -15,6 +16,9 @@ void TMainForm::connectEditorHandlers() {
     ui->ShipView->setSortingEnabled(false);
 
     connect(ui->ShipView, &QTreeWidget::itemClicked, this,
+            [this] { ErrorBoundary::run([this] { ShipViewClick(); }); });
+    // A line chosen by a key is picked as by a click: the ship is shown, after the question on its edits.
+    connect(ui->ShipView, &ShipListView::lineChosenByKey, this,
             [this] { ErrorBoundary::run([this] { ShipViewClick(); }); });
     connectPictureClick(ui->HeliumGasImage, [this] { HeliumGasImageClick(); });
     connectPictureClick(ui->ArcticGasImage, [this] { ArcticGasImageClick(); });

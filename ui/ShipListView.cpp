@@ -1,5 +1,6 @@
 #include "ui/ShipListView.h"
 
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -41,4 +42,20 @@ ShipListView::ShipListView(QWidget* parent) : QTreeWidget(parent) {
 
 int ShipListView::lineHeight() const {
     return iconSize().height() + 1;
+}
+
+void ShipListView::keyPressEvent(QKeyEvent* event) {
+    const QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() != nullptr && currentItem() != before)
+        Q_EMIT lineChosenByKey();
+}
+
+void ShipListView::keyboardSearch(const QString& search) {
+    constexpr int kNameColumn = 1;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() != kNameColumn)
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(kNameColumn),
+                                          QItemSelectionModel::NoUpdate);
+    QTreeWidget::keyboardSearch(search);
 }

@@ -12,4 +12,15 @@ public:
 
     // The height of every line.
     int lineHeight() const;
+
+    // Typed letters find a ship by its name (the first column holds its GUID).
+    void keyboardSearch(const QString& search) override;
+
+Q_SIGNALS:
+    // A key moved the selection to another line (arrows, Page Up/Down, Home, End, a typed letter): the
+    // keyboard's click on that line.
+    void lineChosenByKey();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -297,6 +297,47 @@ private Q_SLOTS:
         QCOMPARE(visibleMarkers(), QStringList({"StackLimitDot"}));
     }
 
+    // A key that moves the selection picks the ship as a click does; one that leaves it in place does
+    // nothing. `keys` are pressed in the list one after the other, from the first line.
+    void keysPickTheShipOfTheLine_data() {
+        AddColumns<QList<int>, QString>("keys", "shown");
+        AddRow("down", QList<int>{Qt::Key_Down}, "Kolibri");
+        AddRow("end", QList<int>{Qt::Key_End}, "Allicanto (bewaffnet)");
+        AddRow("end, then up", QList<int>{Qt::Key_End, Qt::Key_Up}, "Kolibri (bewaffnet)");
+        AddRow("page down", QList<int>{Qt::Key_PageDown}, "Allicanto (bewaffnet)");
+        AddRow("up on the first line", QList<int>{Qt::Key_Up}, "Mapinguari");
+        AddRow("home on the first line", QList<int>{Qt::Key_Home}, "Mapinguari");
+        AddRow("a typed letter", QList<int>{Qt::Key_Q}, "Quetzalcoatl");
+        AddRow("a letter typed twice", QList<int>{Qt::Key_K, Qt::Key_K}, "Kolibri (bewaffnet)");
+        AddRow("a letter no name starts with", QList<int>{Qt::Key_X}, "Mapinguari");
+    }
+
+    void keysPickTheShipOfTheLine() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, shown);
+        view()->setFocus();
+        for (const int key : keys)
+            QTest::keyClick(view(), static_cast<Qt::Key>(key));
+        QCOMPARE(view()->currentItem()->text(1), shown);
+        QCOMPARE(control<QLineEdit>(MainForm, "ShipNameEdit")->text(), shown);
+        QCOMPARE(MainForm->currentShipGuid(), view()->currentItem()->text(0));
+    }
+
+    // The edits of the ship shown are asked about when a key leaves its line, as when a click does.
+    void keyLeavingEditedShipAsks() {
+        clickLine(1);
+        typeInto("StackLimit", "60");
+        view()->setFocus();
+        QMap<QString, QString> dialog;
+        AppFixture::answerNextModal("OKBtn", &dialog);
+        QTest::keyClick(view(), Qt::Key_Down);
+        QCOMPARE(dialog.value("MsgBoxLabel"), QStringLiteral("Änderungen speichern ?"));
+        QCOMPARE(recordText(app(), kKolibri, "ItemContainer/StackLimit"), QStringLiteral("60"));
+        QCOMPARE(MainForm->currentShipGuid(), kAllicanto);
+        QCOMPARE(control<QLineEdit>(MainForm, "ShipNameEdit")->text(), QStringLiteral("Allicanto"));
+        QVERIFY(!MainForm->valuesChanged() && !MainForm->costsChanged());
+    }
+
     void boreasInBothLocales_data() {
         AddColumns<bool, QString, QString, QString>("point", "speed", "maxKnots", "minKnots");
         AddRow("comma", false, "11,7", "ca. 30,4 kn.", "ca. 9,4 kn.");

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -55,6 +56,19 @@ bool CreateModification(const GenerationContext& context) {
         context.pictures.storedPng ? context.pictures.storedPng(preview) : QByteArray();
     if (previewPng.isEmpty()) {
         throw SkylatheError(missingPictureMessage(preview));
+    }
+
+    // A missing mods folder is made, but never the folder it belongs in: a game folder that has gone
+    // (uninstalled, or on a drive that is no longer mounted) would get a mod that no game reads.
+    const QFileInfo modFolder(QDir::cleanPath(context.modFolder));
+    if (!modFolder.isDir() && !QFileInfo(modFolder.absolutePath()).isDir()) {
+        throw SkylatheError(
+            QStringLiteral(
+                "Der Mod-Ordner „%1“ kann nicht angelegt werden: Der Ordner „%2“, in dem er liegen "
+                "soll, ist nicht vorhanden. Ist das Spiel deinstalliert oder sein Laufwerk nicht "
+                "eingebunden? Die Modifikation wurde nicht erzeugt.")
+                .arg(QDir::toNativeSeparators(modFolder.absoluteFilePath()),
+                     QDir::toNativeSeparators(modFolder.absolutePath())));
     }
 
     WriteModTexts(dataFolder);

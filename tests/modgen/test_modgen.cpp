@@ -449,6 +449,27 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("mods"))));
     }
 
+    // The mods folder is made where it is missing, but not the game folder it belongs in: that one has gone.
+    void modsFolderOfAGoneGameFolder() {
+        prepare();
+        m_context.modFolder = path(QStringLiteral("game/mods/"));
+        const auto before = snapshot(m_root);
+        try {
+            CreateModification(m_context);
+            QFAIL("Der Lauf hätte abbrechen müssen.");
+        } catch (const SkylatheError& error) {
+            QCOMPARE(
+                error.message(),
+                QStringLiteral("Der Mod-Ordner „%1“ kann nicht angelegt werden: Der Ordner „%2“, in dem er "
+                               "liegen soll, ist nicht vorhanden. Ist das Spiel deinstalliert oder sein "
+                               "Laufwerk nicht eingebunden? Die Modifikation wurde nicht erzeugt.")
+                    .arg(QDir::toNativeSeparators(path(QStringLiteral("game/mods"))),
+                         QDir::toNativeSeparators(path(QStringLiteral("game")))));
+        }
+        QCOMPARE(snapshot(m_root), before);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("game"))));
+    }
+
     // Mods folder absent: the whole path is created. Afterwards the data folder holds no assets.xml but the
     // new texts and preview picture; the mod holds exactly the described files.
     void layoutOfAFreshMod() {

@@ -192,6 +192,17 @@ void ValueBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The other decimal sign (a comma where the system writes a point, or the reverse, as another keyboard
+    // layout or the keypad gives it) is taken for the system's: refused, "12,5" would become 125.
+    const QString point = numberLocale().decimalPoint();
+    if (m_decimals > 0 && event->text() != point &&
+        (event->text() == QLatin1String(",") || event->text() == QLatin1String("."))) {
+        QKeyEvent mapped(event->type(), point == QLatin1String(",") ? Qt::Key_Comma : Qt::Key_Period,
+                         event->modifiers(), point, event->isAutoRepeat(), event->count());
+        QAbstractSpinBox::keyPressEvent(&mapped);
+        event->setAccepted(mapped.isAccepted());
+        return;
+    }
     QAbstractSpinBox::keyPressEvent(event);
 }
 

@@ -196,6 +196,12 @@ private Q_SLOTS:
         AddRow("cargo too long", "CargoFullFactor", "de_DE", "0,55", "0,5");
         AddRow("session German", "SessionTransferSpeedFactor", "de_DE", "2,5", "2,5");
         AddRow("session English", "SessionTransferSpeedFactor", "en_US", "0.4", "0.4");
+        // The other decimal sign, as another keyboard layout or the keypad gives it, is the system's.
+        AddRow("comma where a point is written", "SessionTransferSpeedFactor", "en_US", "2,5", "2.5");
+        AddRow("point where a comma is written", "CargoFullFactor", "de_DE", "0.5", "0,5");
+        AddRow("a second sign", "SessionTransferSpeedFactor", "en_US", "2,5,", "2.5");
+        // A box of whole numbers takes neither.
+        AddRow("sign in a whole number", "CostSpin1", "de_DE", "1,2.", "12");
         // Digits of other scripts would be taken by the box, but saved as nothing or as 0.
         AddRow("full-width digits", "CostSpin1", "de_DE", "１２", "");
         AddRow("Arabic-Indic digits", "SlotCount", "de_DE", "٣", "");

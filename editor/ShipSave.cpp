@@ -47,6 +47,18 @@ struct CostPlan {
     std::array<QString, 7> amounts;
 };
 
+// A box whose text is no number: an emptied box is named as such, since its text says nothing.
+SkylatheError notANumber(const QString& caption, const QString& box, bool whole) {
+    if (box.trimmed().isEmpty()) {
+        return SkylatheError(QStringLiteral("Das Feld „%1“ ist leer. Bitte einen Wert eintragen; gespeichert "
+                                            "wurde nichts.")
+                                 .arg(caption));
+    }
+    return SkylatheError((whole ? QStringLiteral("Der Wert „%1“ ist keine ganze Zahl: „%2“.")
+                                : QStringLiteral("Der Wert „%1“ ist keine Zahl: „%2“."))
+                             .arg(caption, box));
+}
+
 CostPlan planCosts(const XmlNode& record, const XmlDocument& catalogue, const ShipEdits& edits) {
     CostPlan plan;
     plan.cost = record.require(QStringLiteral("Cost"));
@@ -69,8 +81,7 @@ CostPlan planCosts(const XmlNode& record, const XmlDocument& catalogue, const Sh
         }
     }
     if (!plan.influence.isNull() && !ParseWholeNumber(edits.influenceCostPoints)) {
-        throw SkylatheError(QStringLiteral("Der Wert „Einflusspunkte“ ist keine ganze Zahl: „%1“.")
-                                .arg(edits.influenceCostPoints));
+        throw notANumber(QStringLiteral("Einflusspunkte"), edits.influenceCostPoints, true);
     }
     return plan;
 }
@@ -116,23 +127,20 @@ ValuePlan planValues(const XmlNode& record, const ShipEdits& edits) {
         case ValueConversion::DecimalSeparator:
             text = ToRecordDecimal(box.trimmed());
             if (!ParseBoxNumber(text)) {
-                throw SkylatheError(
-                    QStringLiteral("Der Wert „%1“ ist keine Zahl: „%2“.").arg(field->caption, box));
+                throw notANumber(field->caption, box, false);
             }
             break;
         case ValueConversion::MillisToSeconds: {
             const std::optional<qint64> seconds = ParseWholeNumber(box);
             if (!seconds) {
-                throw SkylatheError(
-                    QStringLiteral("Der Wert „%1“ ist keine ganze Zahl: „%2“.").arg(field->caption, box));
+                throw notANumber(field->caption, box, true);
             }
             text = QString::number(*seconds * 1000);
             break;
         }
         case ValueConversion::Plain:
             if (!ParseWholeNumber(box)) {
-                throw SkylatheError(
-                    QStringLiteral("Der Wert „%1“ ist keine ganze Zahl: „%2“.").arg(field->caption, box));
+                throw notANumber(field->caption, box, true);
             }
             text = box.trimmed();
             break;

@@ -418,6 +418,31 @@ private Q_SLOTS:
         QCOMPARE(box("CraftingTime")->text(), QStringLiteral("840"));
     }
 
+    // A box that is no number stops the save before anything is written; an emptied box is named as such.
+    void saveOfABoxWithoutNumber_data() {
+        AddColumns<QString, QString, QString>("box", "typed", "message");
+        AddRow("emptied whole number", "CraftingTime", "",
+               "Das Feld „Bauzeit (sek.)“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+        AddRow("emptied influence", "InfluenceCostPoints", "",
+               "Das Feld „Einflusspunkte“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+        AddRow(
+            "emptied factor", "CargoFullFactor", "",
+            "Das Feld „Frachtverlangsamung“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+    }
+
+    void saveOfABoxWithoutNumber() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        clickLine(1);
+        typeInto("StackLimit", "60");
+        typeInto(box, typed);
+        const QByteArray working = ReadFileBytes(app().dataFolder() + "AirShipFull.xml");
+        clickPicture("SaveBtn");
+        QCOMPARE(ErrorBoundary::takeCollected(), QStringList({message}));
+        QCOMPARE(ReadFileBytes(app().dataFolder() + "AirShipFull.xml"), working);
+    }
+
     void descriptionIsSavedWithoutFlag() {
         clickLine(1);
         auto* memo = control<QPlainTextEdit>(MainForm, "ShipInfoMemo");

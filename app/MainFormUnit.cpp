@@ -148,7 +148,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TMainFor
     ui->ForwardSpeed->setDecimals(currencyDecimals());
     showDecoration();
 
-    ui->MakeData->setFocus();
+    // The keyboard starts in the ship list. The data preparation's button, first in the tab chain but
+    // outside the window, would take the first Space or Enter and rebuild the data files unseen.
+    ui->ShipView->setFocus();
     ui->ShipInfoMemo->installEventFilter(this);
     connect(ui->CloseBtn, &QPushButton::clicked, this,
             [this] { ErrorBoundary::run([this] { CloseBtnClick(); }); });

@@ -397,6 +397,26 @@ private Q_SLOTS:
         QTRY_VERIFY(looks > 2);
     }
 
+    // The window starts with the keyboard in the ship list. The data preparation's button lies outside the
+    // window: first in the tab chain, but the first key a user presses must not rebuild the data files.
+    void firstKeysStayInTheShipList() {
+        AppFixture app;
+        QVERIFY(app.start());
+        const QString original = app.programFolder() + QStringLiteral("ORG/");
+        QVERIFY(QDir().mkpath(original));
+        for (const char* name : {"AirShip.xml", "WarAirShip.xml", "texts_german.xml"})
+            QVERIFY(QFile::copy(QStringLiteral(SKYLATHE_SOURCE_DIR "/tests/data/preparation/game/") + name,
+                                original + name));
+        const auto before = snapshot(app.dataFolder());
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QCOMPARE(QApplication::focusWidget(), AppFixture::findWidget("ShipView"));
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(snapshot(app.dataFolder()), before);
+        QCOMPARE(MainForm->currentShipGuid(), QStringLiteral("2000502010"));
+    }
+
     // The pictures that act as buttons are reached with Tab between the existing stops, whose order stays,
     // show a focus frame, carry a German name for assistive technology and answer Space and Enter.
     void picturesByKeyboard() {

@@ -65,6 +65,10 @@ TMessageForm::TMessageForm(QWidget* parent) : QDialog(parent), ui(new Ui::TMessa
     ui->MsgBoxLabel->setFont(messageFont(ui->MsgBoxLabel->font()));
     ui->MsgBoxLabel->setAttribute(Qt::WA_TranslucentBackground);
 
+    // The confirming button is no tab stop; the arrow keys reach it, so that the keyboard can answer yes. A
+    // button would take them itself, to move among its tab-stop neighbours.
+    for (QPushButton* button : {ui->OKBtn, ui->AbortBtn})
+        button->installEventFilter(this);
     connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->AbortBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -88,7 +92,9 @@ bool TMessageForm::Ask(const QString& iconName, const QString& header, const QSt
 void TMessageForm::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
-    ui->AbortBtn->setFocus(Qt::OtherFocusReason);
+    // With its focus frame drawn, as after a key: Enter and Space press the button that shows it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    ui->AbortBtn->setFocus(Qt::TabFocusReason);
 }
 
 void TMessageForm::keyPressEvent(QKeyEvent* event) {
@@ -102,9 +108,29 @@ void TMessageForm::keyPressEvent(QKeyEvent* event) {
             button->click();
         event->accept();
         return;
+
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            QPushButton* other = watched == ui->OKBtn ? ui->AbortBtn : ui->OKBtn;
+            if (other->isVisible())
+                other->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TMessageForm::FormShow() {

@@ -24,6 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Escape has no meaning of its own; Enter presses the focused button.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Ui::TMessageForm* ui;

@@ -140,6 +140,52 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
+    // The keyboard answers both ways: Enter and Space press the button that shows the focus frame, "Nein"
+    // when the dialog opens; the arrows reach the confirming button, which is no tab stop.
+    void answerByKeyboard_data() {
+        AddColumns<QList<int>, bool>("keys", "yes");
+        AddRow("Enter at once", QList<int>{Qt::Key_Return}, false);
+        AddRow("Space at once", QList<int>{Qt::Key_Space}, false);
+        AddRow("right arrow, Enter", QList<int>{Qt::Key_Right, Qt::Key_Return}, true);
+        AddRow("right arrow, Space", QList<int>{Qt::Key_Right, Qt::Key_Space}, true);
+        AddRow("right and back, Enter", QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}, false);
+        AddRow("Tab, Enter", QList<int>{Qt::Key_Tab, Qt::Key_Return}, false);
+        AddRow("Escape, then Enter", QList<int>{Qt::Key_Escape, Qt::Key_Return}, false);
+    }
+
+    void answerByKeyboard() {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, yes);
+        AppFixture app;
+        QVERIFY(app.start());
+        auto* ok = MessageForm->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        auto* abort = MessageForm->findChild<QPushButton*>(QStringLiteral("AbortBtn"));
+        QImage abortShown, okShown, abortLeft, okReached;
+        AppFixture::onNextModal([&](QWidget*) {
+            QVERIFY(QTest::qWaitForWindowActive(MessageForm));
+            abortShown = abort->grab().toImage();
+            okShown = ok->grab().toImage();
+            if (keys.first() == Qt::Key_Right) {
+                QTest::keyClick(MessageForm->focusWidget(), Qt::Key_Right);
+                abortLeft = abort->grab().toImage();
+                okReached = ok->grab().toImage();
+                keys.removeFirst();
+            }
+            for (const int key : std::as_const(keys))
+                QTest::keyClick(MessageForm->focusWidget(), static_cast<Qt::Key>(key));
+        });
+        QCOMPARE(MessageForm->Ask(QStringLiteral("Frage"), QStringLiteral("Sicherheitsabfrage"),
+                                  QStringLiteral("Änderungen speichern ?"), QStringLiteral("Ja"),
+                                  QStringLiteral("Nein")),
+                 yes);
+        // The focus frame is drawn where the keys act: on "Nein" first, on "Ja" once an arrow has moved it.
+        if (!okReached.isNull()) {
+            QVERIFY(abortLeft != abortShown);
+            QVERIFY(okReached != okShown);
+            QCOMPARE(abortLeft.size(), abortShown.size());
+        }
+    }
+
     void infoWindow() {
         AppFixture app;
         QVERIFY(app.start());

@@ -381,6 +381,8 @@ void TestLook::selectedShipKeepsItsColours() {
     const auto drawn = [&] {
         return list->viewport()->grab(line).toImage().convertToFormat(QImage::Format_RGB32);
     };
+    // The keyboard starts in the list; its focus frame around the line is drawn over the colours looked at.
+    list->clearFocus();
     list->setCurrentItem(list->topLevelItem(0));
     const QImage selected = drawn();
     list->setCurrentItem(list->topLevelItem(1));

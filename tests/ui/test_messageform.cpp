@@ -213,6 +213,22 @@ private Q_SLOTS:
         });
         AppFixture::click("HelpImage");
         QVERIFY(missing.contains(QStringLiteral("Seite nicht gefunden")));
+
+        // Enter closes it, whether the keyboard is on its button or on the page.
+        for (const char* focused : {"OKBtn", "browser"}) {
+            bool closed = false;
+            AppFixture::onNextModal([focused, &closed](QWidget*) {
+                QVERIFY(QTest::qWaitForWindowActive(InfoForm));
+                QWidget* target = InfoForm->findChild<QWidget*>(QLatin1String(focused));
+                target->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(target, Qt::Key_Return);
+                closed = !InfoForm->isVisible();
+                if (!closed)
+                    InfoForm->findChild<QPushButton*>("OKBtn")->click();
+            });
+            AppFixture::click("HelpImage");
+            QVERIFY2(closed, focused);
+        }
     }
 };
 

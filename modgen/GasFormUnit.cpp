@@ -6,6 +6,7 @@
 #include "data/Folders.h"
 #include "modgen/MineTable.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/PictureLabel.h"
 #include "ui/ScreenFit.h"
 #include "ui_GasFormUnit.h"
 
@@ -31,13 +32,19 @@ TGasForm::TGasForm(QWidget* parent) : QDialog(parent), ui(new Ui::TGasForm) {
     for (const HeliumMine& mine : HeliumMines()) {
         QLabel* image = findChild<QLabel*>(QLatin1String(mine.switchControl));
         image->installEventFilter(this);
-        m_switches.append(Switch{QLatin1String(mine.guid), image, std::nullopt});
+        m_switches.append(
+            Switch{QLatin1String(mine.guid), QString::fromUtf8(mine.name), image, std::nullopt});
     }
     m_handlers = {{ui->CoalMineImage, &TGasForm::CoalMineImageClick},
                   {ui->IronMineImage, &TGasForm::IronMineImageClick},
                   {ui->CopperMIneImage, &TGasForm::CopperMIneImageClick},
                   {ui->TinMineImage, &TGasForm::TinMineImageClick},
                   {ui->GoldMineImage, &TGasForm::GoldMineImageClick}};
+    // The keyboard's way: Tab reaches each switch, Space or Enter toggle it.
+    for (const auto& [image, handler] : std::as_const(m_handlers)) {
+        connect(static_cast<PictureLabel*>(image), &PictureLabel::activated, this,
+                [this, handler = handler] { ErrorBoundary::run([this, handler] { (this->*handler)(); }); });
+    }
     // The captions lie inside the switches' clickable areas; clicks on them reach the switch.
     for (QLabel* caption :
          {ui->CoalMineLabel, ui->IronMineLabel, ui->CopperMineLabel, ui->TinMineLabel, ui->GoldMineLabel}) {
@@ -65,6 +72,8 @@ void TGasForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_screenFit->fitNow();
     FormShow();
+    // Enter on opening closes the dialog, as it always did; the switches come after a Tab.
+    ui->CloseBtn->setFocus(Qt::OtherFocusReason);
 }
 
 QString TGasForm::mineFilePath() const {
@@ -95,7 +104,8 @@ void TGasForm::showState(const Switch& mine) {
     if (!picture.isEmpty()) {
         mine.image->setPixmap(PixmapFromCollection(picture, kSwitchPictureSize, kSwitchPictureSize));
     }
-    mine.image->setAccessibleName(picture);
+    // Assistive technology reads the mine and its state: "Goldmine: Nein".
+    mine.image->setAccessibleName(picture.isEmpty() ? mine.name : mine.name + QStringLiteral(": ") + picture);
 }
 
 void TGasForm::toggle(const QLabel* image) {

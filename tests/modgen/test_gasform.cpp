@@ -127,6 +127,51 @@ private Q_SLOTS:
         QCOMPARE(app.takeErrors(), QStringList());
     }
 
+    // The keyboard: the dialog opens with the focus on "OK"; Tab goes through the five switches in their
+    // order, each showing a focus frame, and Space or Enter toggle the one that has it.
+    void switchesByKeyboard() {
+        AppFixture app;
+        QVERIFY(app.start());
+        const QByteArray shipped = ReadFileBytes(minePath(app));
+        QStringList tabbed, afterSpace, afterEnter;
+        QWidget* focusAtOpen = nullptr;
+        bool framed = false;
+        QString spoken;
+        QByteArray fileAfterSpace;
+        AppFixture::onNextModal([&](QWidget* dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            focusAtOpen = dialog->focusWidget();
+            QLabel* gold = switchOf(dialog, QStringLiteral("GoldMineImage"));
+            const QImage unfocused = gold->grab().toImage();
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                tabbed << dialog->focusWidget()->objectName();
+            }
+            framed = gold->grab().toImage() != unfocused;
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
+            afterSpace = shownAll(dialog);
+            fileAfterSpace = ReadFileBytes(minePath(app));
+            spoken = gold->accessibleName();
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            afterEnter = shownAll(dialog);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); // "OK"
+        });
+        AppFixture::click(QStringLiteral("AddGasBuffToMinesBtn"));
+
+        QVERIFY(!GasForm->isVisible());
+        QVERIFY(focusAtOpen);
+        QCOMPARE(focusAtOpen->objectName(), QStringLiteral("CloseBtn"));
+        QCOMPARE(tabbed, kSwitches);
+        QVERIFY(framed);
+        QCOMPARE(afterSpace, QStringList({"Nein", "Nein", "Nein", "Nein", "Ja"}));
+        QCOMPARE(fileAfterSpace, shippedWithGold(shipped, "true"));
+        QCOMPARE(spoken, QStringLiteral("Goldmine: Ja"));
+        QCOMPARE(afterEnter, QStringList(5, QStringLiteral("Nein")));
+        QCOMPARE(ReadFileBytes(minePath(app)), shipped);
+        QCOMPARE(app.takeErrors(), QStringList());
+    }
+
     // A mine list that cannot be read at all is reported when the button is pressed, and the dialog with
     // five empty switches does not open.
     void unreadableMineList_data() {

@@ -1,13 +1,17 @@
 #include "editor/ProductFormUnit.h"
 
 #include "app/ImageCollection.h"
+#include "ui/PictureLabel.h"
 #include "ui_ProductFormUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr int kClientWidth = 330;
@@ -94,13 +98,20 @@ void TProductForm::FillProductGrid(const QString& prefix, const QList<Product>& 
         frame->setPixmap(PixmapFromCollection(QStringLiteral("ProductShape"), 60, 60));
         frame->setGeometry(x, y, 60, 60);
 
-        auto* tile = new QLabel(box);
+        auto* tile = new PictureLabel(box);
         tile->setObjectName(QStringLiteral("GUID") + product.guid);
         tile->setToolTip(product.name);
+        tile->setAccessibleName(product.name);
         tile->setPixmap(PixmapFromCollection(product.icon, 58, 58));
         tile->setGeometry(x + 2, y + 2, 56, 56);
         tile->installEventFilter(this);
+        // The keyboard's pick: Space or Enter on the tile that has the focus.
+        connect(tile, &PictureLabel::activated, this, [this, guid = product.guid] {
+            m_picked = guid;
+            accept();
+        });
         m_tileGuids.insert(tile, product.guid);
+        m_tiles.append(tile);
         bottom = y + 60;
 
         x += 76;
@@ -129,9 +140,58 @@ void TProductForm::showEvent(QShowEvent* event) {
 void TProductForm::FormShow() {
     m_picked.clear();
     ui->ShipBox->setVisible(true);
+    // The keyboard starts on the first tile, with its focus frame shown.
+    if (!m_tiles.isEmpty()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        focusTile(0);
+    }
+}
+
+void TProductForm::focusTile(qsizetype index) {
+    QWidget* tile = m_tiles.at(std::clamp<qsizetype>(index, 0, m_tiles.size() - 1));
+    tile->setFocus(Qt::TabFocusReason);
+    ui->ShipBox->ensureWidgetVisible(tile, 0, 0);
+}
+
+// The arrow keys move through the grid: left and right to the neighbouring tile, up and down by a line.
+bool TProductForm::moveByKey(QWidget* tile, int key) {
+    const qsizetype index = m_tiles.indexOf(tile);
+    if (index < 0)
+        return false;
+    qsizetype columns = 0;
+    while (columns < m_tiles.size() && m_tiles.at(columns)->y() == m_tiles.first()->y())
+        ++columns;
+    switch (key) {
+    case Qt::Key_Left:
+        focusTile(index - 1);
+        return true;
+    case Qt::Key_Right:
+        focusTile(index + 1);
+        return true;
+    case Qt::Key_Up:
+        if (index >= columns)
+            focusTile(index - columns);
+        return true;
+    case Qt::Key_Down:
+        if (index + columns < m_tiles.size())
+            focusTile(index + columns);
+        return true;
+    case Qt::Key_Home:
+        focusTile(0);
+        return true;
+    case Qt::Key_End:
+        focusTile(m_tiles.size() - 1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TProductForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        moveByKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)->key())) {
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

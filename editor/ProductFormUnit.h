@@ -35,8 +35,13 @@ private:
     void FillProductGrid(const QString& prefix, const QList<Product>& products);
     // A click on ShipBox or a tile.
     void ShipBoxClick(const QObject* clickedControl);
+    // The tile at `index` (kept within the grid) takes the focus and is scrolled into view.
+    void focusTile(qsizetype index);
+    // An arrow key, Home or End on a tile; false for any other key.
+    bool moveByKey(QWidget* tile, int key);
 
     Ui::TProductForm* ui;
     QHash<const QObject*, QString> m_tileGuids; // tile → its product's GUID
+    QList<QWidget*> m_tiles;                    // in the grid's order, line by line
     QString m_picked;
 };

@@ -11,6 +11,7 @@
 #include "tests/support/DataRows.h"
 #include "tests/support/WindowTestMain.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/PictureLabel.h"
 #include "ui/ValueBox.h"
 
 #include <QDir>
@@ -295,6 +296,46 @@ private Q_SLOTS:
         clickLine(1);
         QCOMPARE(box("StackLimit")->text(), QStringLiteral("60"));
         QCOMPARE(visibleMarkers(), QStringList({"StackLimitDot"}));
+    }
+
+    // The picker by keyboard: it opens with the focus frame on its first tile, the arrows move through the
+    // grid, Enter picks the tile that has the focus; Escape closes it without a pick.
+    void pickerByKeyboard() {
+        clickLine(1);
+        QString focusedFirst, firstTile, picked, pickedName;
+        QRect pickedAt, secondAt, fifthAt;
+        bool framed = false;
+        withPicker(1, [&](QWidget* picker) {
+            QVERIFY(QTest::qWaitForWindowActive(picker));
+            const QList<PictureLabel*> tiles = picker->findChildren<PictureLabel*>();
+            QVERIFY(tiles.size() > 5);
+            focusedFirst = picker->focusWidget()->objectName();
+            firstTile = tiles.first()->objectName();
+            QWidget* first = picker->focusWidget();
+            const QImage withFrame = first->grab().toImage();
+            QTest::keyClick(first, Qt::Key_Right);
+            framed = first->grab().toImage() != withFrame;
+            QTest::keyClick(picker->focusWidget(), Qt::Key_Down);
+            QTest::keyClick(picker->focusWidget(), Qt::Key_Up);
+            QTest::keyClick(picker->focusWidget(), Qt::Key_Down);
+            QWidget* focused = picker->focusWidget();
+            picked = focused->objectName().mid(4);
+            pickedName = focused->accessibleName();
+            pickedAt = focused->geometry();
+            secondAt = tiles.at(1)->geometry();
+            fifthAt = tiles.at(4)->geometry();
+            QTest::keyClick(focused, Qt::Key_Return);
+        });
+        QCOMPARE(focusedFirst, firstTile);
+        QVERIFY(framed);
+        // Second column, second line.
+        QCOMPARE(pickedAt.x(), secondAt.x());
+        QCOMPARE(pickedAt.y(), fifthAt.y());
+        QCOMPARE(text("CostGUID1"), picked);
+        QCOMPARE(text("CostLabel1"), pickedName);
+
+        withPicker(1, [](QWidget* picker) { QTest::keyClick(picker->focusWidget(), Qt::Key_Escape); });
+        QCOMPARE(text("CostGUID1"), picked);
     }
 
     // A key that moves the selection picks the ship as a click does; one that leaves it in place does

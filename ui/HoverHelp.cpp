@@ -37,8 +37,28 @@ bool HoverHelp::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::HoverMove) {
         if (auto* widget = qobject_cast<QWidget*>(watched))
             handleMouseMove(widget, static_cast<QHoverEvent*>(event)->position());
+    } else if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                handleKeyboardFocus(widget);
+        }
     }
     return false;
+}
+
+// The keyboard's way to the help: a control reached with Tab shows its record, or the record of the nearest
+// panel around it that has one (a value box shows its panel's help, as the mouse over the panel does).
+void HoverHelp::handleKeyboardFocus(QWidget* focused) {
+    if (focused != m_root && !m_root->isAncestorOf(focused))
+        return;
+    for (QWidget* widget = focused; widget && widget != m_root; widget = widget->parentWidget()) {
+        const auto found = m_ids.constFind(widget->objectName());
+        if (found != m_ids.constEnd()) {
+            ShowHelpText(QString::number(found.value()));
+            return;
+        }
+    }
 }
 
 QWidget* HoverHelp::namedControl(QWidget* widget) const {

@@ -12,7 +12,8 @@ class QWidget;
 
 // The hover help of a window: whenever the mouse moves over one of the controls below `root` that has a
 // help id, the help panel (a header label and a text label) shows that control's record of the help
-// document. Controls without an id leave the panel unchanged.
+// document. Controls without an id leave the panel unchanged. A control reached with the Tab key shows its
+// record as well, or that of the nearest control around it that has one.
 class HoverHelp : public QObject {
 public:
     // `ids`: the help id of every control with hover help, by object name.
@@ -31,6 +32,7 @@ protected:
 private:
     void trackMouseMoves(QWidget* widget);
     bool handleMouseMove(QWidget* watched, const QPointF& position);
+    void handleKeyboardFocus(QWidget* focused);
     // The control a mouse position over `widget` belongs to: internal children of a control (a box's
     // line edit, a list's viewport) count as the control itself.
     QWidget* namedControl(QWidget* widget) const;

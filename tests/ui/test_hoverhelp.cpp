@@ -12,6 +12,7 @@ class TestHoverHelp : public QObject {
 private Q_SLOTS:
     void helpTextRules();
     void hoverShowsTheControlsRecord();
+    void tabShowsTheRecordOfTheControlOrItsPanel();
 };
 
 namespace {
@@ -28,6 +29,8 @@ struct HelpWindow {
     QLabel* text = new QLabel(&root);
     QPushButton* withHelp = new QPushButton(QStringLiteral("Hilfe"), &root);
     QPushButton* withoutHelp = new QPushButton(QStringLiteral("Keine"), &root);
+    QWidget* panel = new QWidget(&root);
+    QPushButton* inPanel = new QPushButton(QStringLiteral("Innen"), panel);
     HoverHelp* help = nullptr;
 
     HelpWindow() {
@@ -40,7 +43,12 @@ struct HelpWindow {
         withHelp->setGeometry(10, 10, 100, 30);
         withoutHelp->setObjectName(QStringLiteral("CloseBtn"));
         withoutHelp->setGeometry(10, 60, 100, 30);
-        help = new HoverHelp(&root, {{QStringLiteral("SaveBtn"), 1}}, header, text);
+        panel->setObjectName(QStringLiteral("StackLimitPanel"));
+        panel->setGeometry(200, 10, 150, 80);
+        inPanel->setObjectName(QStringLiteral("StackLimit"));
+        inPanel->setGeometry(10, 10, 100, 30);
+        help = new HoverHelp(&root, {{QStringLiteral("SaveBtn"), 1}, {QStringLiteral("StackLimitPanel"), 3}},
+                             header, text);
         help->setHelpDocument(XmlDocument::parse(QString::fromUtf8(kHelp)));
     }
 };
@@ -77,6 +85,29 @@ void TestHoverHelp::hoverShowsTheControlsRecord() {
     QCOMPARE(window.text->text(), QStringLiteral("Eins\n\nDrei"));
     QCOMPARE(window.header->textFormat(), Qt::PlainText);
     QCOMPARE(window.text->textFormat(), Qt::PlainText);
+}
+
+// The keyboard gets the help the mouse gets: Tab to a control shows its record, to a control inside a panel
+// the panel's; a control without a record anywhere around it leaves the panel, and a click's focus does too.
+void TestHoverHelp::tabShowsTheRecordOfTheControlOrItsPanel() {
+    HelpWindow window;
+    window.root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.root));
+    QWidget::setTabOrder(window.withHelp, window.withoutHelp);
+    QWidget::setTabOrder(window.withoutHelp, window.inPanel);
+    window.inPanel->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(window.text->text(), QString());
+    window.withHelp->setFocus(Qt::TabFocusReason);
+    QCOMPARE(window.text->text(), QStringLiteral("Eins\n\nDrei"));
+    QTest::keyClick(window.withHelp, Qt::Key_Tab);
+    QVERIFY(window.withoutHelp->hasFocus());
+    QCOMPARE(window.text->text(), QStringLiteral("Eins\n\nDrei"));
+    QTest::keyClick(window.withoutHelp, Qt::Key_Tab);
+    QVERIFY(window.inPanel->hasFocus());
+    QCOMPARE(window.text->text(), QStringLiteral("Nur\n\n"));
+    QTest::keyClick(window.inPanel, Qt::Key_Backtab);
+    QTest::keyClick(window.withoutHelp, Qt::Key_Backtab);
+    QCOMPARE(window.text->text(), QStringLiteral("Eins\n\nDrei"));
 }
 
 SKYLATHE_WINDOW_TEST_MAIN(TestHoverHelp)

@@ -10,6 +10,7 @@
 #include "ui/ScreenFit.h"
 #include "ui_GasFormUnit.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -29,11 +30,17 @@ TGasForm::TGasForm(QWidget* parent) : QDialog(parent), ui(new Ui::TGasForm) {
     setPalette(background);
     setAutoFillBackground(true);
 
+    // Each switch with the caption beside it, which assistive technology reads with the switch's state.
+    const QHash<QLabel*, QLabel*> captions{{ui->CoalMineImage, ui->CoalMineLabel},
+                                           {ui->IronMineImage, ui->IronMineLabel},
+                                           {ui->CopperMIneImage, ui->CopperMineLabel},
+                                           {ui->TinMineImage, ui->TinMineLabel},
+                                           {ui->GoldMineImage, ui->GoldMineLabel}};
     for (const HeliumMine& mine : HeliumMines()) {
         QLabel* image = findChild<QLabel*>(QLatin1String(mine.switchControl));
         image->installEventFilter(this);
         m_switches.append(
-            Switch{QLatin1String(mine.guid), QString::fromUtf8(mine.name), image, std::nullopt});
+            Switch{QLatin1String(mine.guid), captions.value(image)->text(), image, std::nullopt});
     }
     m_handlers = {{ui->CoalMineImage, &TGasForm::CoalMineImageClick},
                   {ui->IronMineImage, &TGasForm::IronMineImageClick},
@@ -104,7 +111,7 @@ void TGasForm::showState(const Switch& mine) {
     if (!picture.isEmpty()) {
         mine.image->setPixmap(PixmapFromCollection(picture, kSwitchPictureSize, kSwitchPictureSize));
     }
-    // Assistive technology reads the mine and its state: "Goldmine: Nein".
+    // Assistive technology reads the caption and the state: "Goldmine: Nein".
     mine.image->setAccessibleName(picture.isEmpty() ? mine.name : mine.name + QStringLiteral(": ") + picture);
 }
 

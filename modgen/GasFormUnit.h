@@ -47,7 +47,7 @@ private:
     ScreenFit* m_screenFit = nullptr;
     struct Switch {
         QString guid;
-        QString name; // the mine's name, as the mine list has it
+        QString name; // the caption beside the switch
         QLabel* image = nullptr;
         std::optional<QString> state; // the text at attribute position 2; empty for a missing row
     };

@@ -75,7 +75,8 @@ bool TMainForm::SaveCurrentShip() {
 
     const QString modFolder = AppFolders().ModFolder;
     if (!modFolder.isEmpty() && QDir(modFolder + kModName).exists()) {
-        CreateModification();
+        CreateModificationOrReport(
+            QStringLiteral("Die Änderungen sind gespeichert, die Modifikation ist aber nicht erneuert."));
     }
     return true;
 }
@@ -97,7 +98,8 @@ void TMainForm::SingleResetImageClick() {
     ResetCurrentShip();
     WaitCursor wait;
     SaveCurrentShip();
-    CreateModification();
+    CreateModificationOrReport(
+        QStringLiteral("Das Luftschiff ist zurückgesetzt, die Modifikation ist aber nicht erneuert."));
 }
 
 bool TMainForm::ResetCurrentShip() {

@@ -2,6 +2,7 @@
 #include "app/Forms.h"
 #include "app/MainFormUnit.h"
 #include "app/ProgramGeneration.h"
+#include "data/Error.h"
 #include "modgen/GasFormUnit.h"
 #include "ui/ErrorBoundary.h"
 #include "ui_MainFormUnit.h"
@@ -10,7 +11,15 @@
 
 void TMainForm::CreateModBtnClick() {
     SaveCurrentShip();
-    CreateModification();
+    CreateModificationOrReport(QStringLiteral("Die Modifikation wurde nicht erzeugt."));
+}
+
+void TMainForm::CreateModificationOrReport(const QString& done) {
+    if (!CreateModification()) {
+        throw SkylatheError(done + QStringLiteral(" Velmora läuft gerade; solange das Spiel läuft, schreibt "
+                                                  "Skylathe keine Modifikation. Bitte das Spiel beenden und "
+                                                  "dann „Modifikation erzeugen“ wählen."));
+    }
 }
 
 void TMainForm::AddGasBuffToMinesBtnClick() {

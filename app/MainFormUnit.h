@@ -117,6 +117,9 @@ private:
     // ---- mod generation (MainFormModgen.cpp) -----------------------------------------------------------
     void CreateModBtnClick();
     void AddGasBuffToMinesBtnClick();
+    // Runs a generation; while the game runs nothing is written, and the user is told so: `done` says
+    // what the action has done all the same.
+    void CreateModificationOrReport(const QString& done);
 
     void connectEditorHandlers(); // MainFormEditorWiring.cpp
     void connectModgenHandlers(); // MainFormModgen.cpp

@@ -1,6 +1,7 @@
 #include "app/Forms.h"
 #include "app/ImageCollection.h"
 #include "app/MainFormUnit.h"
+#include "app/Services.h"
 #include "data/TextFile.h"
 #include "data/ValueFields.h"
 #include "data/Xml.h"
@@ -21,10 +22,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QtTest>
@@ -882,6 +885,60 @@ private Q_SLOTS:
         QTest::mouseClick(control<QPushButton>(MainForm, "CreateModBtn"), Qt::LeftButton);
         QCOMPARE(QDir(app().modFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList({"[Air Ships] Aerolune", "[Air Ships] Aerolune Yard"}));
+    }
+
+    // While the game runs no mod is written, and the user is told so: for the button, and for a save that
+    // would renew an existing mod (the save itself is done). Once the game has ended, the button writes.
+    void generationWhileTheGameRuns() {
+        const QString tail = QStringLiteral(
+            " Velmora läuft gerade; solange das Spiel läuft, schreibt Skylathe keine Modifikation. Bitte das "
+            "Spiel beenden und dann „Modifikation erzeugen“ wählen.");
+        QTemporaryDir gameDir;
+        const QString exe = gameDir.filePath(QStringLiteral("Velmora.exe"));
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), exe));
+        QVERIFY(QFile::setPermissions(exe, QFileDevice::ExeOwner | QFileDevice::ReadOwner));
+        QProcess game, again;
+        const auto end = [](QProcess& process) {
+            if (process.state() != QProcess::NotRunning) {
+                process.kill();
+                process.waitForFinished();
+            }
+        };
+        const auto endBoth = qScopeGuard([&] {
+            end(game);
+            end(again);
+        });
+        game.start(exe, {QStringLiteral("60")});
+        QVERIFY(game.waitForStarted());
+        QTRY_VERIFY(IsGameRunning(QStringLiteral("Velmora.exe")));
+
+        clickLine(1);
+        QTest::mouseClick(control<QPushButton>(MainForm, "CreateModBtn"), Qt::LeftButton);
+        QCOMPARE(ErrorBoundary::takeCollected(),
+                 QStringList({QStringLiteral("Die Modifikation wurde nicht erzeugt.") + tail}));
+        QCOMPARE(QDir(app().modFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        end(game);
+        QTRY_VERIFY(!IsGameRunning(QStringLiteral("Velmora.exe")));
+        QTest::mouseClick(control<QPushButton>(MainForm, "CreateModBtn"), Qt::LeftButton);
+        QCOMPARE(ErrorBoundary::takeCollected(), QStringList());
+        const QString mod = app().modFolder() + QStringLiteral("[Air Ships] Aerolune/");
+        QVERIFY(QFileInfo::exists(mod + QStringLiteral("modinfo.json")));
+        const QByteArray assets =
+            ReadFileBytes(mod + QStringLiteral("data/config/export/main/asset/assets.xml"));
+
+        again.start(exe, {QStringLiteral("60")});
+        QVERIFY(again.waitForStarted());
+        QTRY_VERIFY(IsGameRunning(QStringLiteral("Velmora.exe")));
+        typeInto("StackLimit", "60");
+        clickPicture("SaveBtn");
+        QCOMPARE(
+            ErrorBoundary::takeCollected(),
+            QStringList({QStringLiteral("Die Änderungen sind gespeichert, die Modifikation ist aber nicht "
+                                        "erneuert.") +
+                         tail}));
+        QCOMPARE(recordText(app(), kKolibri, "ItemContainer/StackLimit"), QStringLiteral("60"));
+        QCOMPARE(ReadFileBytes(mod + QStringLiteral("data/config/export/main/asset/assets.xml")), assets);
     }
 
     void singleResetAsksWithTheTypedName() {

@@ -123,9 +123,12 @@ void TMainForm::ArcticGasImageClick() {
     ShowShipsOfGas(QStringLiteral("Arcticgas"));
 }
 
-// Both gas pictures keep the line position, so the other gas's twin of the selected hull is shown; pending
-// edits are dropped without a question.
+// Both gas pictures keep the line position, so the other gas's twin of the selected hull is shown. Pending
+// edits are asked about first, as when another line of the list is clicked: "Ja" saves them, "Nein" drops
+// them.
 void TMainForm::ShowShipsOfGas(const QString& gas) {
+    if (AskToSaveEdits(CurrentShipIcon))
+        SaveCurrentShip();
     CurrentGasType = gas;
     DrawGasPictures();
     RefillShipListKeepingLine();
@@ -133,15 +136,17 @@ void TMainForm::ShowShipsOfGas(const QString& gas) {
     CostsChanged = false;
 }
 
+bool TMainForm::AskToSaveEdits(const QString& icon) {
+    return (ValuesChanged || CostsChanged) && MessageForm->Ask(icon, QStringLiteral("Sicherheitsabfrage"),
+                                                               QStringLiteral("Änderungen speichern ?"),
+                                                               QStringLiteral("Ja"), QStringLiteral("Nein"));
+}
+
 void TMainForm::ShipViewClick() {
-    if (ValuesChanged || CostsChanged) {
-        if (MessageForm->Ask(CurrentShipIcon, QStringLiteral("Sicherheitsabfrage"),
-                             QStringLiteral("Änderungen speichern ?"), QStringLiteral("Ja"),
-                             QStringLiteral("Nein"))) {
-            SaveCurrentShip();
-            LoadShipDetails();
-            return;
-        }
+    if (AskToSaveEdits(CurrentShipIcon)) {
+        SaveCurrentShip();
+        LoadShipDetails();
+        return;
     }
     ValuesChanged = false;
     CostsChanged = false;

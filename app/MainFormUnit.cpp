@@ -261,12 +261,8 @@ void TMainForm::followGameWhileShown() {
 }
 
 void TMainForm::CloseBtnClick() {
-    if (ValuesChanged || CostsChanged) {
-        if (MessageForm->Ask(QStringLiteral("Frage"), QStringLiteral("Sicherheitsabfrage"),
-                             QStringLiteral("Änderungen speichern ?"), QStringLiteral("Ja"),
-                             QStringLiteral("Nein")))
-            SaveCurrentShip();
-    }
+    if (AskToSaveEdits(QStringLiteral("Frage")))
+        SaveCurrentShip();
     ValuesChanged = false;
     CostsChanged = false;
     close();

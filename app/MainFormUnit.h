@@ -107,6 +107,9 @@ private:
 
     // ---- saving and resets (MainFormEditorSave.cpp) ----------------------------------------------------
     bool SaveCurrentShip();
+    // With pending edits, asks "Änderungen speichern ?" with the picture `icon`: true for "Ja". Without
+    // edits, false at once.
+    bool AskToSaveEdits(const QString& icon);
     void SaveBtnClick();
     void SingleResetImageClick();
     bool ResetCurrentShip();

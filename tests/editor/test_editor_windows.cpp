@@ -258,15 +258,36 @@ private Q_SLOTS:
         QCOMPARE(result < 0 ? -1 : (result > 0 ? 1 : 0), sign);
     }
 
-    void gasPictureDropsEditsWithoutAsking() {
+    // A gas picture with pending edits asks about them as a click in the list does: "Nein" drops them, "Ja"
+    // saves them into the ship shown so far; either way the other gas's twin of the hull is shown.
+    void gasPictureAsksAboutEdits_data() {
+        AddColumns<QString, QString, QString>("answer", "gas", "saved");
+        AddRow("Nein, the gas in use", "AbortBtn", "HeliumGasImage", "50");
+        AddRow("Nein, the other gas", "AbortBtn", "ArcticGasImage", "50");
+        AddRow("Ja, the other gas", "OKBtn", "ArcticGasImage", "60");
+    }
+
+    void gasPictureAsksAboutEdits() {
+        QFETCH(QString, answer);
+        QFETCH(QString, gas);
+        QFETCH(QString, saved);
         clickLine(1);
         typeInto("StackLimit", "60");
         QVERIFY(MainForm->valuesChanged());
-        clickPicture("HeliumGasImage"); // the gas already in use: a question would block here
-        QCOMPARE(box("StackLimit")->text(), QStringLiteral("50"));
-        QCOMPARE(view()->currentItem()->text(1), QStringLiteral("Kolibri"));
+        QMap<QString, QString> dialog;
+        AppFixture::answerNextModal(answer, &dialog);
+        clickPicture(gas);
+        QCOMPARE(dialog.value("MsgBoxLabel"), QStringLiteral("Änderungen speichern ?"));
+        QCOMPARE(recordText(app(), kKolibri, "ItemContainer/StackLimit"), saved);
+        QCOMPARE(view()->currentItem()->text(1), gas == QLatin1String("HeliumGasImage")
+                                                     ? QStringLiteral("Kolibri")
+                                                     : QStringLiteral("Harpyie"));
         QVERIFY(!MainForm->valuesChanged() && !MainForm->costsChanged());
         QCOMPARE(visibleMarkers(), QStringList());
+        // Without edits, no question.
+        clickPicture("HeliumGasImage");
+        QCOMPARE(view()->currentItem()->text(1), QStringLiteral("Kolibri"));
+        QCOMPARE(box("StackLimit")->text(), saved);
     }
 
     void clickOnTheShownLineAsksAndNoReloads() {

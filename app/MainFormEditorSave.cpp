@@ -3,6 +3,7 @@
 #include "app/ImageCollection.h"
 #include "app/MainFormUnit.h"
 #include "app/ProgramGeneration.h"
+#include "app/Services.h"
 #include "data/DataFiles.h"
 #include "data/Error.h"
 #include "data/Folders.h"
@@ -119,6 +120,12 @@ bool TMainForm::ResetCurrentShip() {
 }
 
 void TMainForm::FullResetImageClick() {
+    // The full reset removes the mods from the mods folder; the game may still read them while it runs.
+    if (IsGameRunning(GameExecutableName())) {
+        throw SkylatheError(QStringLiteral(
+            "Velmora läuft gerade; solange das Spiel läuft, entfernt Skylathe keine Modifikation. Bitte das "
+            "Spiel beenden und dann erneut alles zurücksetzen. Es wurde nichts verändert."));
+    }
     const QString message = QStringLiteral("Diese Aktion setzt alle Einstellungen aller\r") +
                             QStringLiteral("Luftschiffe auf die Standardwerte zurück.\r") +
                             QStringLiteral("Vorhandene Modifikationen werden entfernt\r");

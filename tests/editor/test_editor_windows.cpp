@@ -10,6 +10,7 @@
 #include "editor/XMLInfoOrg.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DataRows.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/WindowTestMain.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/PictureLabel.h"
@@ -908,9 +909,10 @@ private Q_SLOTS:
                  QStringList({"[Air Ships] Aerolune", "[Air Ships] Aerolune Yard"}));
     }
 
-    // While the game runs no mod is written, and the user is told so: for the button, and for a save that
-    // would renew an existing mod (the save itself is done). Once the game has ended, the button writes.
-    void generationWhileTheGameRuns() {
+    // While the game runs no mod is written or removed, and the user is told so: for the button, for a save
+    // that would renew an existing mod (the save itself is done) and for the full reset (refused whole).
+    // Once the game has ended, the button writes.
+    void modsStayAsTheyAreWhileTheGameRuns() {
         const QString tail = QStringLiteral(
             " Velmora läuft gerade; solange das Spiel läuft, schreibt Skylathe keine Modifikation. Bitte das "
             "Spiel beenden und dann „Modifikation erzeugen“ wählen.");
@@ -960,6 +962,17 @@ private Q_SLOTS:
                          tail}));
         QCOMPARE(recordText(app(), kKolibri, "ItemContainer/StackLimit"), QStringLiteral("60"));
         QCOMPARE(ReadFileBytes(mod + QStringLiteral("data/config/export/main/asset/assets.xml")), assets);
+
+        // The full reset would remove both mods under the running game: refused before its question.
+        const auto data = snapshot(app().dataFolder());
+        const auto mods = snapshot(app().modFolder());
+        clickPicture("FullResetImage");
+        QCOMPARE(ErrorBoundary::takeCollected(),
+                 QStringList({"Velmora läuft gerade; solange das Spiel läuft, entfernt Skylathe keine "
+                              "Modifikation. Bitte das Spiel beenden und dann erneut alles zurücksetzen. Es "
+                              "wurde nichts verändert."}));
+        QCOMPARE(snapshot(app().dataFolder()), data);
+        QCOMPARE(snapshot(app().modFolder()), mods);
     }
 
     void singleResetAsksWithTheTypedName() {

@@ -29,7 +29,12 @@ struct TextPlan {
     XmlNode description;
 };
 
-TextPlan planTexts(const XmlNode& record) {
+TextPlan planTexts(const XmlNode& record, const ShipEdits& edits) {
+    // The game would show a ship without a name in its build menu and fleet list.
+    if (edits.name.trimmed().isEmpty()) {
+        throw SkylatheError(QStringLiteral(
+            "Das Feld „Schiffsname“ ist leer. Bitte einen Namen eintragen; gespeichert wurde nichts."));
+    }
     return {record.require(QStringLiteral("Standard/Name")),
             record.require(QStringLiteral("Standard/InfoDescriptionText"))};
 }
@@ -169,7 +174,7 @@ void SaveShip(const QString& dataFolder, const QString& guid, const ShipEdits& e
     const XmlDocument catalogue = loadCatalogue(dataFolder);
     const XmlDocument doc = loadAssets(dataFolder);
     const XmlNode record = SelectShipRecord(doc, guid, true);
-    const TextPlan texts = planTexts(record);
+    const TextPlan texts = planTexts(record, edits);
     const CostPlan costs = planCosts(record, catalogue, edits);
     const ValuePlan values = planValues(record, edits);
     applyTexts(texts, edits);
@@ -180,7 +185,7 @@ void SaveShip(const QString& dataFolder, const QString& guid, const ShipEdits& e
 
 void SaveShipTexts(const QString& dataFolder, const QString& guid, const ShipEdits& edits) {
     const XmlDocument doc = loadAssets(dataFolder);
-    applyTexts(planTexts(SelectShipRecord(doc, guid, true)), edits);
+    applyTexts(planTexts(SelectShipRecord(doc, guid, true), edits), edits);
     doc.save(assetFile(dataFolder));
     FormatXmlFile(assetFile(dataFolder));
 }

@@ -494,6 +494,8 @@ private Q_SLOTS:
         AddRow(
             "emptied factor", "CargoFullFactor", "",
             "Das Feld „Frachtverlangsamung“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+        AddRow("name of blanks", "ShipNameEdit", "   ",
+               "Das Feld „Schiffsname“ ist leer. Bitte einen Namen eintragen; gespeichert wurde nichts.");
     }
 
     void saveOfABoxWithoutNumber() {
@@ -502,7 +504,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         clickLine(1);
         typeInto("StackLimit", "60");
-        typeInto(box, typed);
+        if (box == QLatin1String("ShipNameEdit")) {
+            auto* name = control<QLineEdit>(MainForm, box);
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+        } else {
+            typeInto(box, typed);
+        }
         const QByteArray working = ReadFileBytes(app().dataFolder() + "AirShipFull.xml");
         clickPicture("SaveBtn");
         QCOMPARE(ErrorBoundary::takeCollected(), QStringList({message}));
@@ -556,6 +564,7 @@ private Q_SLOTS:
         QTest::keyClick(box("CostSpin2"), Qt::Key_Down);
         QCOMPARE(box("CostSpin2")->text(), QStringLiteral("1"));
 
+        AppFixture::answerNextModal("AbortBtn"); // the edit above is not kept
         clickPicture("ArcticGasImage");
         clickLine(0);
         QCOMPARE(text("CostLabel3"), QStringLiteral("Arktisgas"));
@@ -857,6 +866,7 @@ private Q_SLOTS:
         // After the picker of another row closed, and for the arctic gas row of Boreas.
         pickTile(4, "1010219");
         QVERIFY(showsPicture(drawnAt("ChangeCostImage3"), QStringLiteral("RedArrow")));
+        AppFixture::answerNextModal("AbortBtn"); // the pick is not kept
         clickPicture("ArcticGasImage");
         QCOMPARE(text("CostLabel3"), QStringLiteral("Arktisgas"));
         QVERIFY(!control(MainForm, "ChangeCostImage3")->isEnabled());

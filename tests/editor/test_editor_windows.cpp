@@ -484,39 +484,6 @@ private Q_SLOTS:
         QCOMPARE(box("CraftingTime")->text(), QStringLiteral("840"));
     }
 
-    // A box that is no number stops the save before anything is written; an emptied box is named as such.
-    void saveOfABoxWithoutNumber_data() {
-        AddColumns<QString, QString, QString>("box", "typed", "message");
-        AddRow("emptied whole number", "CraftingTime", "",
-               "Das Feld „Bauzeit (sek.)“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
-        AddRow("emptied influence", "InfluenceCostPoints", "",
-               "Das Feld „Einflusspunkte“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
-        AddRow(
-            "emptied factor", "CargoFullFactor", "",
-            "Das Feld „Frachtverlangsamung“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
-        AddRow("name of blanks", "ShipNameEdit", "   ",
-               "Das Feld „Schiffsname“ ist leer. Bitte einen Namen eintragen; gespeichert wurde nichts.");
-    }
-
-    void saveOfABoxWithoutNumber() {
-        QFETCH(QString, box);
-        QFETCH(QString, typed);
-        QFETCH(QString, message);
-        clickLine(1);
-        typeInto("StackLimit", "60");
-        if (box == QLatin1String("ShipNameEdit")) {
-            auto* name = control<QLineEdit>(MainForm, box);
-            name->selectAll();
-            QTest::keyClicks(name, typed);
-        } else {
-            typeInto(box, typed);
-        }
-        const QByteArray working = ReadFileBytes(app().dataFolder() + "AirShipFull.xml");
-        clickPicture("SaveBtn");
-        QCOMPARE(ErrorBoundary::takeCollected(), QStringList({message}));
-        QCOMPARE(ReadFileBytes(app().dataFolder() + "AirShipFull.xml"), working);
-    }
-
     void descriptionIsSavedWithoutFlag() {
         clickLine(1);
         auto* memo = control<QPlainTextEdit>(MainForm, "ShipInfoMemo");
@@ -1182,23 +1149,39 @@ private Q_SLOTS:
         ErrorBoundary::takeCollected();
     }
 
+    // A box that is no number, or an empty ship name, stops the save before anything is written; the
+    // message names the empty field.
     void badBoxesStopTheSave_data() {
-        AddColumns<QString, QString>("box", "typed");
-        AddRow("empty crafting time", "CraftingTime", "");
-        AddRow("empty speed", "ForwardSpeed", "");
+        AddColumns<QString, QString, QString>("box", "typed", "message");
+        AddRow("empty crafting time", "CraftingTime", "",
+               "Das Feld „Bauzeit (sek.)“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+        AddRow("empty speed", "ForwardSpeed", "",
+               "Das Feld „Geschwindigkeit“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+        AddRow("empty influence", "InfluenceCostPoints", "",
+               "Das Feld „Einflusspunkte“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+        AddRow(
+            "empty factor", "CargoFullFactor", "",
+            "Das Feld „Frachtverlangsamung“ ist leer. Bitte einen Wert eintragen; gespeichert wurde nichts.");
+        AddRow("name of blanks", "ShipNameEdit", "   ",
+               "Das Feld „Schiffsname“ ist leer. Bitte einen Namen eintragen; gespeichert wurde nichts.");
     }
 
     void badBoxesStopTheSave() {
         QFETCH(QString, box);
         QFETCH(QString, typed);
+        QFETCH(QString, message);
         clickLine(1);
         typeInto("StackLimit", "60");
-        typeInto(box, typed);
+        if (box == QLatin1String("ShipNameEdit")) {
+            auto* name = control<QLineEdit>(MainForm, box);
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+        } else {
+            typeInto(box, typed);
+        }
         const QByteArray before = ReadFileBytes(app().dataFolder() + "AirShipFull.xml");
         clickPicture("SaveBtn");
-        const QStringList errors = ErrorBoundary::takeCollected();
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains(FindValueField(box)->caption), qPrintable(errors.first()));
+        QCOMPARE(ErrorBoundary::takeCollected(), QStringList({message}));
         QCOMPARE(ReadFileBytes(app().dataFolder() + "AirShipFull.xml"), before);
         QVERIFY(MainForm->valuesChanged()); // the edits are still pending
     }

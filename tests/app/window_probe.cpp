@@ -101,15 +101,19 @@ int main(int argc, char** argv) {
         scrolled = MainForm->rect().contains(button) ? QStringLiteral("reaches-close")
                                                      : QStringLiteral("misses-close");
     }
-    report(
-        QStringLiteral("main settled=%1 outer=%2 frame=%3 client=%4 layout=%5 avail=%6 inside=%7 scroll=%8")
-            .arg(mainSettled)
-            .arg(sizeText(outer(MainForm).size()), sizeText(outer(MainForm).size() - MainForm->size()),
-                 sizeText(MainForm->size()),
-                 sizeText(MainForm->findChild<QWidget*>(QStringLiteral("centralwidget"))->size()),
-                 sizeText(area.size()))
-            .arg(area.contains(outer(MainForm)))
-            .arg(scrolled));
+    report(QStringLiteral(
+               "main settled=%1 outer=%2 frame=%3 client=%4 layout=%5 avail=%6 inside=%7 scroll=%8 at=%9")
+               .arg(mainSettled)
+               .arg(sizeText(outer(MainForm).size()), sizeText(outer(MainForm).size() - MainForm->size()),
+                    sizeText(MainForm->size()),
+                    sizeText(MainForm->findChild<QWidget*>(QStringLiteral("centralwidget"))->size()),
+                    sizeText(area.size()))
+               .arg(area.contains(outer(MainForm)))
+               .arg(scrolled, QStringLiteral("%1,%2 in %3,%4")
+                                  .arg(outer(MainForm).x())
+                                  .arg(outer(MainForm).y())
+                                  .arg(area.x())
+                                  .arg(area.y())));
     shoot(shots, QStringLiteral("main"));
 
     // The game watch as the window manager minimizes and restores the window: no look while it is off the

@@ -406,6 +406,10 @@ qsizetype findRefusedReference(const QByteArray& bytes, QByteArray* reference, b
         }
         return found;
     };
+    // Where the last ordinary tag ends: a '<' before it stands in one of the tag's quoted values, which the
+    // parser takes as a character of the value, so it starts no comment, CDATA section or DOCTYPE there
+    // (skipping one of them would hide the references behind it). References inside the tag are looked at.
+    qsizetype tagEnd = -1;
     qsizetype i = 0;
     while (i < n) {
         i = std::min(nextOf('<', i, nextMarkup), nextOf('&', i, nextReference));
@@ -413,9 +417,28 @@ qsizetype findRefusedReference(const QByteArray& bytes, QByteArray* reference, b
             break;
         }
         const char c = b[i];
+        if (c == '<' && i < tagEnd) {
+            ++i;
+            continue;
+        }
         if (c == '<') {
             // An ordinary tag: the markup that is no tag starts with "<!" or "<?".
             if (i + 1 < n && b[i + 1] != '!' && b[i + 1] != '?') {
+                char quote = 0;
+                qsizetype k = i + 1;
+                for (; k < n; ++k) {
+                    const char d = b[k];
+                    if (quote) {
+                        if (d == quote) {
+                            quote = 0;
+                        }
+                    } else if (d == '"' || d == '\'') {
+                        quote = d;
+                    } else if (d == '>') {
+                        break;
+                    }
+                }
+                tagEnd = k;
                 ++i;
                 continue;
             }

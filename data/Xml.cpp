@@ -406,6 +406,30 @@ qsizetype findRefusedReference(const QByteArray& bytes, QByteArray* reference, b
         }
         return found;
     };
+    // The first '>' from `from` on that ends a tag or a DOCTYPE: none inside quotes, and for a DOCTYPE
+    // (`subset`) none inside the brackets of its internal subset; `n` when there is none.
+    const auto markupEnd = [&](qsizetype from, bool subset) {
+        int brackets = 0;
+        char quote = 0;
+        qsizetype k = from;
+        for (; k < n; ++k) {
+            const char d = b[k];
+            if (quote) {
+                if (d == quote) {
+                    quote = 0;
+                }
+            } else if (d == '"' || d == '\'') {
+                quote = d;
+            } else if (subset && d == '[') {
+                ++brackets;
+            } else if (subset && d == ']') {
+                --brackets;
+            } else if (d == '>' && brackets <= 0) {
+                break;
+            }
+        }
+        return k;
+    };
     // Where the last ordinary tag ends: a '<' before it stands in one of the tag's quoted values, which the
     // parser takes as a character of the value, so it starts no comment, CDATA section or DOCTYPE there
     // (skipping one of them would hide the references behind it). References inside the tag are looked at.
@@ -424,21 +448,7 @@ qsizetype findRefusedReference(const QByteArray& bytes, QByteArray* reference, b
         if (c == '<') {
             // An ordinary tag: the markup that is no tag starts with "<!" or "<?".
             if (i + 1 < n && b[i + 1] != '!' && b[i + 1] != '?') {
-                char quote = 0;
-                qsizetype k = i + 1;
-                for (; k < n; ++k) {
-                    const char d = b[k];
-                    if (quote) {
-                        if (d == quote) {
-                            quote = 0;
-                        }
-                    } else if (d == '"' || d == '\'') {
-                        quote = d;
-                    } else if (d == '>') {
-                        break;
-                    }
-                }
-                tagEnd = k;
+                tagEnd = markupEnd(i + 1, false);
                 ++i;
                 continue;
             }
@@ -450,26 +460,7 @@ qsizetype findRefusedReference(const QByteArray& bytes, QByteArray* reference, b
                 i = skipTo(i + 2, "?>");
             } else if (b.sliced(i).startsWith("<!DOCTYPE")) {
                 // The internal subset declares entities; it is kept as it stands.
-                int brackets = 0;
-                char quote = 0;
-                qsizetype k = i + 9;
-                for (; k < n; ++k) {
-                    const char d = b[k];
-                    if (quote) {
-                        if (d == quote) {
-                            quote = 0;
-                        }
-                    } else if (d == '"' || d == '\'') {
-                        quote = d;
-                    } else if (d == '[') {
-                        ++brackets;
-                    } else if (d == ']') {
-                        --brackets;
-                    } else if (d == '>' && brackets <= 0) {
-                        break;
-                    }
-                }
-                i = k + 1;
+                i = markupEnd(i + 9, true) + 1;
             } else {
                 ++i;
             }

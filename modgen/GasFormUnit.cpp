@@ -53,8 +53,7 @@ TGasForm::TGasForm(QWidget* parent) : QDialog(parent), ui(new Ui::TGasForm) {
                 [this, handler = handler] { ErrorBoundary::run([this, handler] { (this->*handler)(); }); });
     }
     // The captions lie inside the switches' clickable areas; clicks on them reach the switch.
-    for (QLabel* caption :
-         {ui->CoalMineLabel, ui->IronMineLabel, ui->CopperMineLabel, ui->TinMineLabel, ui->GoldMineLabel}) {
+    for (QLabel* caption : captions) {
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     ui->GasImage->setPixmap(PixmapFromCollection(QStringLiteral("icon_gas_buff"), 96, 96));

@@ -10,7 +10,7 @@
 QIcon ApplicationIcon() {
     QSvgRenderer svg;
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
         // Drawn ahead by the build (app/ReadyPictures.txt); from the SVG only where that is missing.
         const QImage ready = ReadyPicture(ApplicationId(), size, size);
         if (!ready.isNull()) {

@@ -136,8 +136,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TMainFor
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_QuitOnClose, true);
-    // The program sets the same icon for the whole application before; drawing it again would cost start-up.
-    setWindowIcon(QGuiApplication::windowIcon().isNull() ? ApplicationIcon() : QGuiApplication::windowIcon());
+    // The program gives the whole application its icon before, and a window without one of its own shows
+    // that: a second icon of the window's own would be converted and sent to the window system once more.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(ApplicationIcon());
 
     QPalette parchment = palette();
     parchment.setColor(QPalette::Window, QColor(236, 210, 164));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -450,6 +451,95 @@ QByteArray ReadFileBytes(const QString& path) {
     return bytes;
 }
 
+namespace {
+
+// A regular file opened for a comparison; not open when there is none or it cannot be opened.
+class ComparedFile {
+public:
+    explicit ComparedFile(const QString& path) {
+        if (!IsRegularFile(path)) {
+            return;
+        }
+        try {
+            m_fd = openRegularForReading(path, &m_size, false);
+        } catch (const SkylatheError&) {
+            m_fd = -1;
+        }
+    }
+    ~ComparedFile() {
+        if (m_fd >= 0) {
+            closeDescriptor(m_fd);
+        }
+    }
+    ComparedFile(const ComparedFile&) = delete;
+    ComparedFile& operator=(const ComparedFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    qint64 size() const { return m_size; }
+    // Up to `max` bytes, fewer only at the end of the file; -1 on a read error.
+    qint64 read(char* buffer, qint64 max) {
+        qint64 got = 0;
+        while (got < max) {
+            const qint64 n = readSome(m_fd, buffer + got, max - got);
+            if (n < 0) {
+                return -1;
+            }
+            if (n == 0) {
+                break;
+            }
+            got += n;
+        }
+        return got;
+    }
+
+private:
+    int m_fd = -1;
+    qint64 m_size = -1;
+};
+
+} // namespace
+
+bool FileHoldsBytes(const QString& path, const QByteArray& bytes) {
+    ComparedFile file(path);
+    if (!file.isOpen() || file.size() != bytes.size()) {
+        return false;
+    }
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (qint64 done = 0;;) {
+        const qint64 n = file.read(buffer.data(), kChunk);
+        if (n < 0 || done + n > bytes.size()) {
+            return false;
+        }
+        if (n == 0) {
+            return done == bytes.size();
+        }
+        if (std::memcmp(buffer.constData(), bytes.constData() + done, size_t(n)) != 0) {
+            return false;
+        }
+        done += n;
+    }
+}
+
+bool FilesHoldSameBytes(const QString& path, const QString& other) {
+    ComparedFile first(path);
+    ComparedFile second(other);
+    if (!first.isOpen() || !second.isOpen() || first.size() != second.size()) {
+        return false;
+    }
+    QByteArray a(kChunk, Qt::Uninitialized);
+    QByteArray b(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = first.read(a.data(), kChunk);
+        const qint64 m = second.read(b.data(), kChunk);
+        if (n < 0 || n != m || std::memcmp(a.constData(), b.constData(), size_t(n)) != 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 FileBatch::FileBatch() = default;
@@ -463,6 +553,9 @@ void FileBatch::createFolder(const QString& folder) {
 }
 
 void FileBatch::write(const QString& path, const QByteArray& bytes) {
+    if (FileHoldsBytes(path, bytes)) {
+        return;
+    }
     auto file = std::make_unique<StagedFile>(path);
     file->write(bytes.constData(), bytes.size());
     file->finish();
@@ -470,6 +563,9 @@ void FileBatch::write(const QString& path, const QByteArray& bytes) {
 }
 
 void FileBatch::copy(const QString& source, const QString& target) {
+    if (FilesHoldSameBytes(target, source)) {
+        return;
+    }
     auto file = std::make_unique<StagedFile>(target);
     streamInto(*file, source);
     file->finish();

@@ -34,10 +34,16 @@ QByteArray ReadFileBytes(const QString& path);
 // True for a regular file (not followed through a symbolic link).
 bool IsRegularFile(const QString& path);
 
+// True when the regular file at `path` holds exactly these bytes, or the same bytes as the regular file at
+// `other`. Any doubt (no such file, another kind of file, a read error) is false.
+bool FileHoldsBytes(const QString& path, const QByteArray& bytes);
+bool FilesHoldSameBytes(const QString& path, const QString& other);
+
 class StagedFile;
 
-// Several files that replace their targets together: each is written completely as a temporary beside its
-// target first; commit() renames them into place only when all are complete. Until then, and when the
+// Several files that replace their targets together: a target that already holds the bytes it would get is
+// left as it is (no write, no sync, no rename); each other one is written completely as a temporary beside
+// its target first; commit() renames them into place only when all are complete. Until then, and when the
 // batch is dropped without commit, the targets are untouched; the temporaries and the folders the batch
 // created are removed again.
 class FileBatch {

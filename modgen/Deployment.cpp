@@ -23,12 +23,17 @@ QString scratchName(const QString& modFolder, const char* role) {
 
 // The yard mod is copied whole into a scratch folder first and then swapped in, so the installed copy is
 // never half replaced. The installed copy is kept aside until finish(), so that putBack() can return to it
-// when the rest of the mod fails to go in.
+// when the rest of the mod fails to go in. An installed copy that is already exactly the yard mod stays as
+// it is.
 class YardSwap {
 public:
     YardSwap(const QString& source, const QString& modFolder)
         : m_target(modFolder + kYardModName), m_modFolder(modFolder) {
         if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink()) {
+            return;
+        }
+        if (SameFolderTree(source, m_target)) {
+            m_unchanged = true;
             return;
         }
         m_staging = scratchName(modFolder, "yard");
@@ -56,6 +61,9 @@ public:
     YardSwap& operator=(const YardSwap&) = delete;
 
     void place() {
+        if (m_unchanged) {
+            return;
+        }
         const QFileInfo installed(m_target);
         if (installed.exists() || installed.isSymLink()) {
             m_old = scratchName(m_modFolder, "old");
@@ -100,6 +108,7 @@ private:
     QString m_staging;
     QString m_old;
     bool m_placed = false;
+    bool m_unchanged = false;
 };
 
 // The asset folder holds nothing but the asset file.

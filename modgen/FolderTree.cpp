@@ -69,3 +69,30 @@ void CopyFolderTree(const QString& source, const QString& target) {
     }
     copyEntries(source, target);
 }
+
+bool SameFolderTree(const QString& source, const QString& target) {
+    const QFileInfo sourceInfo(source);
+    const QFileInfo targetInfo(target);
+    if (sourceInfo.isSymLink() || !sourceInfo.isDir() || targetInfo.isSymLink() || !targetInfo.isDir()) {
+        return false;
+    }
+    QStringList copied;
+    const QFileInfoList entries = QDir(source).entryInfoList(kEverything, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString to = target + QLatin1Char('/') + entry.fileName();
+        if (entry.isSymLink()) {
+            continue;
+        }
+        if (entry.isDir()) {
+            if (!SameFolderTree(entry.absoluteFilePath(), to)) {
+                return false;
+            }
+        } else if (!IsRegularFile(entry.absoluteFilePath())) {
+            continue;
+        } else if (!FilesHoldSameBytes(to, entry.absoluteFilePath())) {
+            return false;
+        }
+        copied.append(entry.fileName());
+    }
+    return QDir(target).entryList(kEverything, QDir::Name) == copied;
+}

@@ -14,3 +14,8 @@ void RemoveFolderTree(const QString& folder);
 // are skipped without being opened, so the copy never blocks on one. Every file is written atomically; a
 // file or folder that cannot be copied throws SkylatheError with the system's reason.
 void CopyFolderTree(const QString& source, const QString& target);
+
+// True when `target` is a folder that holds exactly what CopyFolderTree(source, target) would put into an
+// empty one: the same subfolders and regular files, each file with the same bytes, and nothing else (no
+// further entry, no symbolic link). Any doubt is false.
+bool SameFolderTree(const QString& source, const QString& target);

@@ -209,6 +209,8 @@ private Q_SLOTS:
         const QString working = data + QStringLiteral("/AirShipFull.xml");
         WriteFileAtomically(working, ReadFileBytes(working).replace("<Name>", "<Name>Neu "));
         const QString held = mods + QStringLiteral("/[Air Ships] Aerolune/modinfo.json");
+        // Changed since, so that the run has to replace it (a file that already holds its bytes stays).
+        WriteFileAtomically(held, ReadFileBytes(held) + "\r\n");
         const QString problem = fulldisk::bindOverItself(held);
         if (!problem.isEmpty()) {
             QSKIP(qPrintable(problem));

@@ -8,6 +8,7 @@
 #include "tests/support/DataRows.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace modgentest;
@@ -560,6 +562,58 @@ private Q_SLOTS:
         QVERIFY(QFile::link(outside, path(kYard + QStringLiteral("/link_out"))));
         QVERIFY(CreateModification(m_context));
         QCOMPARE(ReadFileBytes(outside + QStringLiteral("/secret.txt")), QByteArray("geheim"));
+    }
+
+    // A run writes only what changed: a file that already holds its bytes keeps its place on the disk (no
+    // write, no rename), and an installed yard mod that is exactly the data folder's stays as it is. Any
+    // difference in the yard mod (a byte, a file, a folder) still replaces it whole.
+    void rerunWritesOnlyWhatChanged() {
+        prepare();
+        QVERIFY(CreateModification(m_context));
+        const auto inodes = [this](const QString& folder) {
+            QMap<QString, quint64> found;
+            QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                struct stat st {};
+                if (::lstat(QFile::encodeName(file).constData(), &st) == 0)
+                    found.insert(file.mid(m_root.size() + 1), quint64(st.st_ino));
+            }
+            return found;
+        };
+        const auto first = inodes(path(QStringLiteral("mods")));
+        QVERIFY(CreateModification(m_context));
+        QCOMPARE(inodes(path(QStringLiteral("mods"))), first);
+
+        // A new ship name reaches the two text files of the mod, nothing else.
+        writeWorkingFile(ReadFileBytes(data() + "AirShipFull.xml").replace("<Name>", "<Name>Neu "));
+        QVERIFY(CreateModification(m_context));
+        const auto renamed = inodes(path(QStringLiteral("mods")));
+        QStringList replaced;
+        for (auto it = first.begin(); it != first.end(); ++it)
+            if (renamed.value(it.key()) != it.value())
+                replaced << it.key();
+        QCOMPARE(replaced, (QStringList{kAssets, kTexts}));
+        QCOMPARE(renamed.keys(), first.keys());
+
+        const QString yard = path(kYard) + QLatin1Char('/');
+        const QByteArray modInfo = ReadFileBytes(yard + "modinfo.json");
+        QByteArray oneByte = modInfo;
+        oneByte[0] = oneByte[0] == 'x' ? 'y' : 'x';
+        const std::function<void()> changes[] = {
+            [&] { WriteFileAtomically(yard + "modinfo.json", oneByte); },
+            [&] { QVERIFY(QFile::remove(yard + "modinfo.json")); },
+            [&] { QVERIFY(QDir().mkpath(yard + "data/leer")); },
+            [&] { QVERIFY(QFile::link(yard + "modinfo.json", yard + "verweis.json")); },
+        };
+        for (const auto& change : changes) {
+            change();
+            QVERIFY(CreateModification(m_context));
+            QCOMPARE(snapshot(path(kYard)), snapshot(data() + "[Air Ships] Aerolune Yard"));
+            QVERIFY(!QFileInfo::exists(yard + "data/leer"));
+            QVERIFY(!QFileInfo(yard + "verweis.json").isSymLink());
+        }
     }
 
     void twoRunsGiveIdenticalFiles() {

@@ -78,8 +78,9 @@ bool TMainForm::SaveCurrentShip() {
     if (!modFolder.isEmpty() && QDir(modFolder + kModName).exists()) {
         CreateModificationOrReport(
             QStringLiteral("Die Änderungen sind gespeichert, die Modifikation ist aber nicht erneuert."));
+        return true;
     }
-    return true;
+    return false;
 }
 
 void TMainForm::SaveBtnClick() {
@@ -98,9 +99,9 @@ void TMainForm::SingleResetImageClick() {
     }
     ResetCurrentShip();
     WaitCursor wait;
-    SaveCurrentShip();
-    CreateModificationOrReport(
-        QStringLiteral("Das Luftschiff ist zurückgesetzt, die Modifikation ist aber nicht erneuert."));
+    if (!SaveCurrentShip())
+        CreateModificationOrReport(
+            QStringLiteral("Das Luftschiff ist zurückgesetzt, die Modifikation ist aber nicht erneuert."));
 }
 
 bool TMainForm::ResetCurrentShip() {

@@ -10,8 +10,9 @@
 #include <QPushButton>
 
 void TMainForm::CreateModBtnClick() {
-    SaveCurrentShip();
-    CreateModificationOrReport(QStringLiteral("Die Modifikation wurde nicht erzeugt."));
+    // A save that renewed the installed mod has written exactly what a second run would write.
+    if (!SaveCurrentShip())
+        CreateModificationOrReport(QStringLiteral("Die Modifikation wurde nicht erzeugt."));
 }
 
 void TMainForm::CreateModificationOrReport(const QString& done) {

@@ -106,6 +106,8 @@ private:
     void DrawGasPictures();
 
     // ---- saving and resets (MainFormEditorSave.cpp) ----------------------------------------------------
+    // Saves the shown ship's edits into the data files and renews the mod when it is installed. True when it
+    // renewed the mod, so that a caller about to generate it anyway need not write the same files again.
     bool SaveCurrentShip();
     // With pending edits, asks "Änderungen speichern ?" with the picture `icon`: true for "Ja". Without
     // edits, false at once.

@@ -65,19 +65,21 @@ public:
             return;
         }
         const QFileInfo installed(m_target);
-        if (installed.exists() || installed.isSymLink()) {
+        if (installed.isSymLink()) {
+            RemoveFolderTree(m_target); // the link, never what it points to
+        } else if (installed.exists()) {
+            // The installed copy is only ever moved aside, never deleted in place: a copy that cannot be
+            // moved would be gone while the new one may not be able to take its place either.
             m_old = scratchName(m_modFolder, "old");
-            if (installed.isSymLink() || RenamePath(m_target, m_old) != 0) {
-                RemoveFolderTree(m_target);
+            if (const int code = RenamePath(m_target, m_old)) {
                 m_old.clear();
+                throw replaceFailed(code);
             }
         }
         if (!m_staging.isEmpty()) {
             if (const int code = RenamePath(m_staging, m_target)) {
                 putBack();
-                throw SkylatheError(
-                    QStringLiteral("Die Werft-Modifikation „%1“ kann nicht ersetzt werden: %2")
-                        .arg(QDir::toNativeSeparators(m_target), SystemErrorText(code)));
+                throw replaceFailed(code);
             }
             m_staging.clear();
             m_placed = true;
@@ -103,6 +105,11 @@ public:
     }
 
 private:
+    SkylatheError replaceFailed(int code) const {
+        return SkylatheError(QStringLiteral("Die Werft-Modifikation „%1“ kann nicht ersetzt werden: %2")
+                                 .arg(QDir::toNativeSeparators(m_target), SystemErrorText(code)));
+    }
+
     QString m_target;
     QString m_modFolder;
     QString m_staging;
@@ -111,8 +118,16 @@ private:
     bool m_unchanged = false;
 };
 
-// The asset folder holds nothing but the asset file.
-void clearFolderExcept(const QString& folder, const QString& keep) {
+// The asset folder holds nothing but the asset file. Where a folder inside the mod on the way to it is a
+// symbolic link (a modder's own arrangement), nothing is deleted through the link: it may lead anywhere.
+void clearFolderExcept(const QString& mod, const QString& folder, const QString& keep) {
+    const QString inside = QDir::cleanPath(mod);
+    for (QString path = QDir::cleanPath(folder); path.size() > inside.size() && path.startsWith(inside);
+         path = QFileInfo(path).path()) {
+        if (QFileInfo(path).isSymLink()) {
+            return;
+        }
+    }
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
@@ -178,7 +193,7 @@ void DeployMod(const QString& dataFolder, const QString& modFolder, const QList<
         throw;
     }
     yard.finish();
-    clearFolderExcept(assetFolder, QStringLiteral("assets.xml"));
+    clearFolderExcept(mod, assetFolder, QStringLiteral("assets.xml"));
 
     QFile::remove(dataFolder + DataFile::Assets);
 }

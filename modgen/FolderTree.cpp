@@ -6,6 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+#endif
+
 namespace {
 
 const QDir::Filters kEverything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
@@ -14,6 +23,50 @@ void makeWritable(const QString& path) {
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
 }
 
+#ifndef Q_OS_WIN
+// The names in a folder as the system lists them, as bytes. Qt's listing leaves out a name that is not
+// valid in the file system's encoding, which neither a removal nor a comparison may miss. `ok` tells whether
+// the folder could be read.
+std::vector<QByteArray> systemEntries(const QByteArray& folder, bool* ok) {
+    std::vector<QByteArray> names;
+    DIR* dir = ::opendir(folder.constData());
+    *ok = dir != nullptr;
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+void removeEntries(const QByteArray& folder) {
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) == 0) {
+        ::chmod(folder.constData(), st.st_mode | S_IRWXU);
+    }
+    bool ok = false;
+    for (const QByteArray& name : systemEntries(folder, &ok)) {
+        const QByteArray path = folder + '/' + name;
+        if (::lstat(path.constData(), &st) != 0) {
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            removeEntries(path);
+            ::rmdir(path.constData());
+        } else {
+            ::unlink(path.constData());
+        }
+    }
+}
+
+void removeEntries(const QString& folder) {
+    removeEntries(QFile::encodeName(folder));
+}
+#else
 void removeEntries(const QString& folder) {
     makeWritable(folder);
     const QFileInfoList entries = QDir(folder).entryInfoList(kEverything);
@@ -29,6 +82,18 @@ void removeEntries(const QString& folder) {
             QFile::remove(path);
         }
     }
+}
+#endif
+
+// Whether the system lists exactly `count` entries in the folder (see systemEntries).
+bool holdsEntries(const QString& folder, qsizetype count) {
+#ifndef Q_OS_WIN
+    bool ok = false;
+    const qsizetype listed = qsizetype(systemEntries(QFile::encodeName(folder), &ok).size());
+    return ok && listed == count;
+#else
+    return QDir(folder).entryList(kEverything).size() == count;
+#endif
 }
 
 void copyEntries(const QString& source, const QString& target) {
@@ -56,6 +121,11 @@ void RemoveFolderTree(const QString& folder) {
         return;
     }
     if (!info.isDir()) {
+        // A file (or a FIFO, a device) in a folder's place goes as itself; nothing there is no error.
+        if (info.exists()) {
+            makeWritable(folder);
+            QFile::remove(folder);
+        }
         return;
     }
     removeEntries(folder);
@@ -94,5 +164,5 @@ bool SameFolderTree(const QString& source, const QString& target) {
         }
         copied.append(entry.fileName());
     }
-    return QDir(target).entryList(kEverything, QDir::Name) == copied;
+    return QDir(target).entryList(kEverything, QDir::Name) == copied && holdsEntries(target, copied.size());
 }

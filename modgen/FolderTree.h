@@ -4,9 +4,10 @@
 
 #include <QString>
 
-// Deletes the folder with everything in it. Read-only bits are cleared first; an entry that still resists
-// (a file held open by another program) stays where it is and the rest goes on. Symbolic links are removed
-// as links, never followed. A missing folder is no error.
+// Deletes the folder with everything in it, names in any encoding included. Read-only bits are cleared
+// first; an entry that still resists (a file held open by another program) stays where it is and the rest
+// goes on. Symbolic links are removed as links, never followed; a file in the folder's place is removed as
+// itself. A missing folder is no error.
 void RemoveFolderTree(const QString& folder);
 
 // Copies the folder with all regular files and subfolders to `target` (created as needed). Symbolic links

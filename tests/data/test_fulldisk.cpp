@@ -229,6 +229,37 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("/assets.xml")));
     }
 
+    // An installed yard mod that needs replacing but cannot be moved aside (here a mount point of its own; on
+    // Windows a file in it held open): the run stops with both mods as they were. It used to delete the
+    // installed copy in place and then fail to put the new one there, leaving an empty yard mod.
+    void yardModThatCannotBeMovedAsideStays() {
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("XMLD"));
+        const QString mods = root.filePath(QStringLiteral("mods"));
+        modgentest::copyTree(kPackage, data);
+        QCOMPARE(runCli({QStringLiteral("generate"), data, mods}).exitCode, 0);
+        const QString yard = mods + QStringLiteral("/[Air Ships] Aerolune Yard");
+        WriteFileAtomically(yard + QStringLiteral("/modinfo.json"), "verändert");
+        const QString working = data + QStringLiteral("/AirShipFull.xml");
+        WriteFileAtomically(working, ReadFileBytes(working).replace("<Name>", "<Name>Neu "));
+        const QString problem = fulldisk::bindOverItself(yard);
+        if (!problem.isEmpty()) {
+            QSKIP(qPrintable(problem));
+        }
+        m_mounts << yard;
+        const auto before = diskSnapshot(mods);
+
+        const CliRun run = runCli({QStringLiteral("generate"), data, mods});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(
+            QString::fromUtf8(run.err),
+            QStringLiteral("Die Werft-Modifikation „%1“ kann nicht ersetzt werden: Die Datei wird gerade von "
+                           "einem anderen Programm benutzt. Bitte schließen Sie das andere Programm und "
+                           "versuchen Sie es dann erneut.\n")
+                .arg(yard));
+        QCOMPARE(diskSnapshot(mods), before);
+    }
+
     void generationWithAFullDataFolder() {
         const QString data = disk(QStringLiteral("data"), 2 * 1024 * 1024);
         modgentest::copyTree(kPackage, data);

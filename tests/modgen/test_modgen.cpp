@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace modgentest;
 
@@ -601,11 +603,21 @@ private Q_SLOTS:
         const QByteArray modInfo = ReadFileBytes(yard + "modinfo.json");
         QByteArray oneByte = modInfo;
         oneByte[0] = oneByte[0] == 'x' ? 'y' : 'x';
+        // A name that is not UTF-8 is one that Qt's folder listing leaves out.
+        const QByteArray notUtf8 = QFile::encodeName(yard) + "data/fremd\xff.txt";
         const std::function<void()> changes[] = {
             [&] { WriteFileAtomically(yard + "modinfo.json", oneByte); },
             [&] { QVERIFY(QFile::remove(yard + "modinfo.json")); },
             [&] { QVERIFY(QDir().mkpath(yard + "data/leer")); },
             [&] { QVERIFY(QFile::link(yard + "modinfo.json", yard + "verweis.json")); },
+            [&] {
+                const int fd = ::creat(notUtf8.constData(), 0644);
+                QVERIFY(fd >= 0 && ::close(fd) == 0 && ::access(notUtf8.constData(), F_OK) == 0);
+            },
+            [&] {
+                QVERIFY(QDir(yard).removeRecursively());
+                WriteFileAtomically(path(kYard), "kein Ordner");
+            },
         };
         for (const auto& change : changes) {
             change();
@@ -613,7 +625,31 @@ private Q_SLOTS:
             QCOMPARE(snapshot(path(kYard)), snapshot(data() + "[Air Ships] Aerolune Yard"));
             QVERIFY(!QFileInfo::exists(yard + "data/leer"));
             QVERIFY(!QFileInfo(yard + "verweis.json").isSymLink());
+            struct stat st {};
+            QVERIFY(::lstat(notUtf8.constData(), &st) != 0);
+            // Nothing of the run is left beside the mods, the replaced yard mod included.
+            QCOMPARE(QDir(path(QStringLiteral("mods")))
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     (QStringList{QStringLiteral("[Air Ships] Aerolune"),
+                                  QStringLiteral("[Air Ships] Aerolune Yard")}));
         }
+    }
+
+    // A folder inside the mod that a modder made a symbolic link: the run writes through it, but clearing the
+    // asset folder never deletes anything where the link leads.
+    void linkedAssetFolderKeepsWhatItLeadsTo() {
+        prepare();
+        QVERIFY(CreateModification(m_context));
+        const QString outside = path(QStringLiteral("eigener Ordner"));
+        QVERIFY(QDir().mkpath(outside));
+        WriteFileAtomically(outside + QStringLiteral("/wichtig.txt"), "bleibt");
+        const QString assetFolder = path(kMod + QStringLiteral("data/config/export/main/asset"));
+        QVERIFY(QDir(assetFolder).removeRecursively());
+        QVERIFY(QFile::link(outside, assetFolder));
+        QVERIFY(CreateModification(m_context));
+        QCOMPARE(ReadFileBytes(outside + QStringLiteral("/wichtig.txt")), QByteArray("bleibt"));
+        QVERIFY(QFileInfo(assetFolder).isSymLink());
+        QVERIFY(QFileInfo::exists(outside + QStringLiteral("/assets.xml")));
     }
 
     void twoRunsGiveIdenticalFiles() {

@@ -2,11 +2,12 @@
 
 // The game watch's view of the running processes, asked again and again (every 50 ms). It does not redo
 // what cannot have changed. On Linux a look first asks whether any process has come or gone (the number
-// of processes and the last process id handed out, two small reads); only then, or once a second anyway,
-// it lists /proc, reads the files of the new processes and forgets the ended ones. A known process — the
-// same id with the same start time — is read again once a second, to notice one that exec()s into another
-// program; one that has just appeared is read again at every look for its first second, because Wine and
-// Proton start the game under another name and give it the game's name within a few hundred
+// of processes and the last process id handed out, two small reads; when only the id has moved, the
+// "status" of the few new ids tells new threads, which change nothing, from new processes); only then, or
+// once a second anyway, it lists /proc, reads the files of the new processes and forgets the ended ones. A
+// known process — the same id with the same start time — is read again once a second, to notice one that
+// exec()s into another program; one that has just appeared is read again at every look for its first second,
+// because Wine and Proton start the game under another name and give it the game's name within a few hundred
 // milliseconds. A game that has ended but is not yet collected by its parent counts as ended. The files read
 // again and again (each process's "comm", "loadavg") and /proc itself stay open between looks, which spares
 // their lookup, open and close. Plain C++, like the rest of the seam.

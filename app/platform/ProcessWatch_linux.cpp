@@ -20,6 +20,9 @@ namespace {
 
 using Clock = ProcessWatch::Clock;
 
+// The most new ids a look reads the "status" of, to tell new threads from new processes; more, and it lists.
+constexpr long kThreadIdsLookedAt = 16;
+
 // What the watch remembers of one process id.
 struct Known {
     // The folder's inode as the listing reports it: free to compare on every look, and new whenever the
@@ -40,11 +43,12 @@ struct Known {
 
 // What tells, without listing the process folders, that no process has come or gone: the number of
 // processes (the link count of /proc) and the last process id handed out (the end of /proc/loadavg),
-// which moves with every new process.
+// which moves with every new process, and with every new thread too.
 struct TableMark {
     bool valid = false;
     nlink_t processes = 0;
     std::string lastProcessId;
+    long lastId() const { return std::strtol(lastProcessId.c_str(), nullptr, 10); }
     bool operator!=(const TableMark& other) const {
         return !valid || !other.valid || processes != other.processes || lastProcessId != other.lastProcessId;
     }
@@ -109,6 +113,7 @@ struct ProcessWatch::State {
     std::string wanted; // as given to the last look
     std::string commBuffer;
     std::string cmdlineBuffer;
+    std::string statusBuffer;
     // "loadavg", read at every look.
     KeptProcFile loadavgFile;
     KeptFolder rootFolder;
@@ -224,6 +229,38 @@ struct ProcessWatch::State {
         return current;
     }
 
+    // Whether the ids handed out since `previous` went to threads, or to tasks gone again, while the number
+    // of processes stayed: then no process has come or gone. A thread is no entry of the listing but has a
+    // folder of its own, whose "status" names the process it belongs to ("Tgid"). Programs that start and
+    // end threads all the time (a browser, the game's launcher) would otherwise have /proc listed at every
+    // look. More than a few new ids, or any doubt, counts as a change.
+    bool onlyThreadsSince(const TableMark& previous, const TableMark& current) {
+        if (!previous.valid || !current.valid || previous.processes != current.processes) {
+            return false;
+        }
+        const long from = previous.lastId();
+        const long to = current.lastId();
+        if (from <= 0 || to <= from || to - from > kThreadIdsLookedAt) {
+            return false;
+        }
+        for (long id = from + 1; id <= to; ++id) {
+            const std::string folder = folderOf(id);
+            ++filesRead;
+            if (!ReadProcFile(folder + "/status", statusBuffer, 4096)) {
+                struct stat st {};
+                if (::stat(folder.c_str(), &st) == 0) {
+                    return false;
+                }
+                continue; // gone again
+            }
+            const auto at = statusBuffer.find("\nTgid:");
+            if (at == std::string::npos || std::strtol(statusBuffer.c_str() + at + 6, nullptr, 10) == id) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Lists the process folders: reads the new ones, again the known ones that are due, and forgets those
     // that have gone. False when the folder cannot be listed.
     bool list(Clock::time_point now) {
@@ -316,7 +353,13 @@ bool ProcessWatch::IsRunning(const std::string& wanted, Clock::time_point now) {
     // Taken before the listing, so that a change during it shows at the next look.
     const TableMark mark = s.readMark();
     // An invalid mark differs from every mark, the unset one of the first look included.
-    const bool listing = mark != s.mark || now >= s.nextListing;
+    bool listing = now >= s.nextListing;
+    if (!listing && mark != s.mark) {
+        listing = !s.onlyThreadsSince(s.mark, mark);
+        if (!listing) {
+            s.mark = mark;
+        }
+    }
     if (listing) {
         if (!s.list(now)) {
             s.dueQueue = DueQueue();

@@ -53,6 +53,21 @@ public:
         write(pid, comm, args, startTime, state);
     }
     void remove(int pid) { QDir(folder(pid)).removeRecursively(); }
+    // A new thread of the process `process`: as in /proc, a folder reachable by its id but no entry of the
+    // listing, which does not count among the processes (here a link to a folder outside the tree).
+    void addThread(int tid, int process) {
+        const QString outside = m_threads.path() + "/" + QString::number(tid);
+        QVERIFY(QDir().mkpath(outside));
+        writeTo(outside, tid, "worker", QByteArray(), 100, 'S', 0x00400040, process);
+        QVERIFY(QFile::link(outside, folder(tid)));
+        handOut(tid);
+    }
+    void endThread(int tid) {
+        QVERIFY(QFile::remove(folder(tid)));
+        QVERIFY(QDir(m_threads.path() + "/" + QString::number(tid)).removeRecursively());
+    }
+    // The id was handed out to a task that has ended again before the look.
+    void handOutGone(int id) { handOut(id); }
     // Another process gets the id: the kernel makes the folder anew.
     void reuse(int pid, const QByteArray& comm, const QByteArray& args, int startTime) {
         const QString fresh = m_dir.path() + "/new";
@@ -66,7 +81,7 @@ public:
     void remake(int pid) {
         QVERIFY(QDir(m_dir.path()).rename(QString::number(pid), "old"));
         QVERIFY(QDir().mkpath(folder(pid)));
-        for (const char* name : {"comm", "cmdline", "stat"})
+        for (const char* name : {"comm", "cmdline", "stat", "status"})
             QVERIFY(QFile::rename(m_dir.path() + "/old/" + name, folder(pid) + "/" + name));
         QVERIFY(QDir(m_dir.path() + "/old").removeRecursively());
     }
@@ -88,19 +103,23 @@ private:
         writeTo(folder(pid), pid, comm, args, startTime, state);
     }
     static void writeTo(const QString& dir, int pid, const QByteArray& comm, const QByteArray& args,
-                        int startTime, char state, unsigned flags = 0x00400100) {
+                        int startTime, char state, unsigned flags = 0x00400100, int process = 0) {
         const auto put = [&](const char* name, const QByteArray& content) {
             QFile file(dir + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(content);
         };
         put("comm", comm + "\n");
+        put("status", "Name:\t" + comm.left(15) + "\nUmask:\t0022\nState:\t" + state + "\nTgid:\t" +
+                          QByteArray::number(process == 0 ? pid : process) + "\nNgid:\t0\nPid:\t" +
+                          QByteArray::number(pid) + "\n");
         put("cmdline", args.isEmpty() ? QByteArray() : QByteArray(args).replace('|', '\0') + '\0');
         put("stat", QByteArray::number(pid) + " (" + comm.left(15) + ") " + state + " 1 1 1 0 -1 " +
                         QByteArray::number(flags) + " 0 0 0 0 0 0 0 0 20 0 1 0 " +
                         QByteArray::number(startTime) + " 1000 100 18446744073709551615\n");
     }
     QTemporaryDir m_dir;
+    QTemporaryDir m_threads;
     bool m_loadavg;
 };
 
@@ -145,6 +164,7 @@ private Q_SLOTS:
     void realProcessRenamedSoonAfterItsStart();
     void steadyStateReadsFewFiles_data();
     void steadyStateReadsFewFiles();
+    void newThreadsNeedNoListing();
     void otherNameAskedForLater();
     void badEntriesAreSkipped_data();
     void badEntriesAreSkipped();
@@ -409,6 +429,49 @@ void TestProcessWatch::steadyStateReadsFewFiles() {
         QVERIFY2(most <= processes / 10 + 3, qPrintable(QString("a look read %1 files").arg(most)));
         QCOMPARE(listings, loadavg ? 1 : 20);
     }
+}
+
+// Programs start and end threads all the time (a browser, the game's launcher). Each new thread moves the
+// last id handed out, but a look tells threads from processes by the "status" of the new ids and lists /proc
+// no more often than without them; a new process among the new ids is noticed at once.
+void TestProcessWatch::newThreadsNeedNoListing() {
+    FakeProc proc;
+    addOthers(proc, 300);
+    const std::size_t processes = 300;
+    ProcessWatch watch(proc.root());
+    Ticker ticker(watch);
+    QVERIFY(!ticker.look());
+    int id = 1300; // the next id after the processes', as the kernel hands them out
+    int listings = 0;
+    std::size_t most = 0;
+    // Within the second after the first look's listing: one new id per look, the third of them a thread that
+    // has ended again before the look.
+    for (int i = 0; i < 19; ++i) {
+        if (i % 3 == 2)
+            proc.handOutGone(id++);
+        else
+            proc.addThread(id++, 1000 + i);
+        QVERIFY(!ticker.look());
+        listings += watch.ListedByLastLook() ? 1 : 0;
+        most = std::max(most, watch.FilesReadByLastLook());
+    }
+    QCOMPARE(listings, 0);
+    QVERIFY2(most <= processes / 10 + 4, qPrintable(QString("a look read %1 files").arg(most)));
+
+    // A new process beside a new thread, while another process ends: as many processes as before.
+    proc.remove(1005);
+    proc.addThread(id++, 1001);
+    proc.add(id++, "Velmora.exe", "Z:\\home\\me\\Velmora\\Bin\\Win64\\Velmora.exe");
+    QVERIFY(ticker.look());
+    QVERIFY(watch.ListedByLastLook());
+
+    // More new ids at once than a look reads the "status" of: a listing.
+    QVERIFY(ticker.look());
+    QVERIFY(!watch.ListedByLastLook());
+    id += 40;
+    proc.handOutGone(id);
+    QVERIFY(ticker.look());
+    QVERIFY(watch.ListedByLastLook());
 }
 
 void TestProcessWatch::otherNameAskedForLater() {

@@ -7,6 +7,7 @@
 #include "editor/ShipSave.h"
 #include "tests/modgen/support/ModgenFixture.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/DataRows.h"
 #include "tests/support/FullDisk.h"
 
 #include <QCoreApplication>
@@ -197,9 +198,28 @@ private Q_SLOTS:
         }
     }
 
-    // A file of the installed mod that cannot be replaced, the last one the run places: the files placed
-    // before it and the swapped yard mod are put back, so both mods stay exactly as they were.
-    void generationThatFailsAtTheLastFileChangesNothing() {
+    // A place of the installed mods that the run has to replace but cannot (here a mount point of its own, as
+    // a file held open by another program on Windows): the run stops and both mods stay exactly as they were.
+    // - the mod's modinfo.json, the last file the run places: the files placed before it and the swapped yard
+    //   mod are put back;
+    // - the yard mod, which cannot be moved aside: it used to be deleted in place, and as the new copy could
+    //   not take its place either, an empty yard mod was left.
+    void generationThatCannotReplaceAPlaceChangesNothing_data() {
+        AddColumns<QString, QString>("held", "message");
+        const QString busy = QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt.");
+        const QString retry =
+            QStringLiteral("Bitte schließen Sie das andere Programm und versuchen Sie es dann erneut.\n");
+        AddRow("the last file", QStringLiteral("[Air Ships] Aerolune/modinfo.json"),
+               QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: ") + busy +
+                   QStringLiteral(" Die bisherige Datei ist unverändert. ") + retry);
+        AddRow("the yard mod", QStringLiteral("[Air Ships] Aerolune Yard"),
+               QStringLiteral("Die Werft-Modifikation „%1“ kann nicht ersetzt werden: ") + busy +
+                   QStringLiteral(" ") + retry);
+    }
+
+    void generationThatCannotReplaceAPlaceChangesNothing() {
+        QFETCH(QString, held);
+        QFETCH(QString, message);
         QTemporaryDir root;
         const QString data = root.filePath(QStringLiteral("XMLD"));
         const QString mods = root.filePath(QStringLiteral("mods"));
@@ -208,9 +228,11 @@ private Q_SLOTS:
         WriteFileAtomically(mods + QStringLiteral("/[Air Ships] Aerolune Yard/eigene Notiz.txt"), "bleibt");
         const QString working = data + QStringLiteral("/AirShipFull.xml");
         WriteFileAtomically(working, ReadFileBytes(working).replace("<Name>", "<Name>Neu "));
-        const QString held = mods + QStringLiteral("/[Air Ships] Aerolune/modinfo.json");
-        // Changed since, so that the run has to replace it (a file that already holds its bytes stays).
-        WriteFileAtomically(held, ReadFileBytes(held) + "\r\n");
+        held = mods + QLatin1Char('/') + held;
+        // Changed since, so that the run has to replace it (a file that already holds its bytes stays, and
+        // the yard mod has a file of the user's now).
+        if (QFileInfo(held).isFile())
+            WriteFileAtomically(held, ReadFileBytes(held) + "\r\n");
         const QString problem = fulldisk::bindOverItself(held);
         if (!problem.isEmpty()) {
             QSKIP(qPrintable(problem));
@@ -220,44 +242,9 @@ private Q_SLOTS:
 
         const CliRun run = runCli({QStringLiteral("generate"), data, mods});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(QString::fromUtf8(run.err),
-                 QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: Die Datei wird gerade von "
-                                "einem anderen Programm benutzt. Die bisherige Datei ist unverändert. Bitte "
-                                "schließen Sie das andere Programm und versuchen Sie es dann erneut.\n")
-                     .arg(held));
+        QCOMPARE(QString::fromUtf8(run.err), message.arg(held));
         QCOMPARE(diskSnapshot(mods), before);
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("/assets.xml")));
-    }
-
-    // An installed yard mod that needs replacing but cannot be moved aside (here a mount point of its own; on
-    // Windows a file in it held open): the run stops with both mods as they were. It used to delete the
-    // installed copy in place and then fail to put the new one there, leaving an empty yard mod.
-    void yardModThatCannotBeMovedAsideStays() {
-        QTemporaryDir root;
-        const QString data = root.filePath(QStringLiteral("XMLD"));
-        const QString mods = root.filePath(QStringLiteral("mods"));
-        modgentest::copyTree(kPackage, data);
-        QCOMPARE(runCli({QStringLiteral("generate"), data, mods}).exitCode, 0);
-        const QString yard = mods + QStringLiteral("/[Air Ships] Aerolune Yard");
-        WriteFileAtomically(yard + QStringLiteral("/modinfo.json"), "verändert");
-        const QString working = data + QStringLiteral("/AirShipFull.xml");
-        WriteFileAtomically(working, ReadFileBytes(working).replace("<Name>", "<Name>Neu "));
-        const QString problem = fulldisk::bindOverItself(yard);
-        if (!problem.isEmpty()) {
-            QSKIP(qPrintable(problem));
-        }
-        m_mounts << yard;
-        const auto before = diskSnapshot(mods);
-
-        const CliRun run = runCli({QStringLiteral("generate"), data, mods});
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(
-            QString::fromUtf8(run.err),
-            QStringLiteral("Die Werft-Modifikation „%1“ kann nicht ersetzt werden: Die Datei wird gerade von "
-                           "einem anderen Programm benutzt. Bitte schließen Sie das andere Programm und "
-                           "versuchen Sie es dann erneut.\n")
-                .arg(yard));
-        QCOMPARE(diskSnapshot(mods), before);
     }
 
     void generationWithAFullDataFolder() {

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -27,6 +29,24 @@ struct Started {
         }
     }
 };
+
+// Whether the display number can be used: no server's lock file, or one left by a server that has ended
+// (killed before it could remove it), whose files are then removed as the next server would do itself.
+// Such locks otherwise pile up until no number is left.
+bool displayFree(int number) {
+    const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+    QFile file(lock);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 pid = file.readAll().trimmed().toLongLong();
+        file.close();
+        if (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH || !QFile::remove(lock))
+            return false;
+    }
+    return !QFile::exists(socket) || QFile::remove(socket);
+}
 
 bool waitFor(const std::function<bool()>& condition) {
     QElapsedTimer timer;
@@ -99,8 +119,7 @@ void TestWindowManager::outerSizes() {
     Started server;
     int display = 0;
     for (int candidate = 71; candidate < 200 && display == 0; ++candidate) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(candidate)) ||
-            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(candidate)))
+        if (!displayFree(candidate))
             continue;
         server.process->start(m_xvfb, {QStringLiteral(":%1").arg(candidate), QStringLiteral("-screen"),
                                        QStringLiteral("0"),
